@@ -1,0 +1,122 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "runtime/core/Log.h"
+
+namespace rt {
+
+class Stage;
+class Pointer;
+class Application;
+class Clock;
+class TimerQueue;
+class Tweens;
+class EventDispatcher;
+class MovieClip;
+
+struct RuntimeOptions {
+    int stageWidth = 1024;
+    int stageHeight = 768;
+    double frameRate = 24;
+    bool virtualClock = true; // headless: each tick advances the clock by 1000 / frameRate ms
+};
+
+// Steps of a tick that other runtime parts hook into (design order).
+enum class TickPhase {
+    Deliver, // 2: finished requests, decoded pictures, ended sounds
+    Input,   // 3: window input
+    Draw,    // 8: drawing the stage
+};
+
+// Owns the stage, the clock, the tick and the per-runtime singletons, and keeps alive what is
+// under way. One runtime is current per thread (the newest one created); each test makes its own.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& current(); // throws rt::Error when there is none
+    static Runtime* currentOrNull();
+
+    const RuntimeOptions& options() const { return options_; }
+    Stage& stage() const { return *stage_; }
+    std::shared_ptr<Stage> stagePtr() const { return stage_; }
+    Pointer& pointer() const { return *pointer_; }
+    Application& application() const { return *application_; }
+    Clock& clock() const { return *clock_; }
+    TimerQueue& timers() const { return *timers_; }
+    Tweens& tweens() const { return *tweens_; }
+
+    // One frame, in the order: timers, deliveries, input, timelines, enterFrame, frame scripts,
+    // tweens and drag, drawing.
+    void tick();
+    // Milliseconds since the runtime started.
+    double now() const;
+
+    // Hooks of other runtime parts; a key replaces an earlier hook with the same key.
+    void setTickHook(TickPhase phase, const std::string& key, std::function<void()> hook);
+    void removeTickHook(TickPhase phase, const std::string& key);
+
+    // Per-runtime singletons: created on first use, dropped with the runtime.
+    template <class T>
+    std::shared_ptr<T> singleton(const std::function<std::shared_ptr<T>()>& make) {
+        auto& slot = singletons_[std::type_index(typeid(T))];
+        if (!slot) slot = make();
+        return std::static_pointer_cast<T>(slot);
+    }
+    template <class T>
+    std::shared_ptr<T> singleton() {
+        return singleton<T>([] { return std::make_shared<T>(); });
+    }
+    template <class T>
+    void resetSingleton() { singletons_.erase(std::type_index(typeid(T))); }
+
+    // Keeps something alive until released (a helper that must outlive its creator).
+    void keepAlive(const void* key, std::shared_ptr<void> object);
+    void release(const void* key);
+
+    // Broadcast registry for "enterFrame", "activate", "deactivate".
+    void registerBroadcast(const std::string& type, const std::shared_ptr<EventDispatcher>& dispatcher);
+    void broadcast(const std::string& type);
+
+    // Debug log sink; default writes to stderr.
+    void setTraceSink(TraceSink sink) { traceSink_ = std::move(sink); }
+    const TraceSink& traceSink() const { return traceSink_; }
+
+    // Set by Application::exit.
+    bool exitRequested() const { return exitRequested_; }
+    int exitCode() const { return exitCode_; }
+    void requestExit(int code) { exitRequested_ = true; exitCode_ = code; }
+
+    unsigned long frameCount() const { return frameCount_; }
+
+private:
+    void runHooks(TickPhase phase);
+    void advanceClips();
+
+    RuntimeOptions options_;
+    Runtime* previous_;
+    std::unique_ptr<Clock> clock_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<Pointer> pointer_;
+    std::shared_ptr<Application> application_;
+    std::unique_ptr<TimerQueue> timers_;
+    std::unique_ptr<Tweens> tweens_;
+    std::map<TickPhase, std::vector<std::pair<std::string, std::function<void()>>>> hooks_;
+    std::map<std::type_index, std::shared_ptr<void>> singletons_;
+    std::map<const void*, std::shared_ptr<void>> kept_;
+    std::map<std::string, std::vector<std::weak_ptr<EventDispatcher>>> broadcast_;
+    TraceSink traceSink_;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    unsigned long frameCount_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/core/DisplayObject.h"
+
+namespace rt {
+
+class SvgDocument;
+
+// A display object showing an SVG drawing (a whole file or one element of it, "#id").
+// The drawing's user coordinates are the object's coordinates: SVG (0, 0) is the registration
+// point. Rasterised once per scale bucket and kept in the runtime's bounded art cache.
+// Shape hit tests use the drawn pixels: a point inside the box but off the paint is a miss.
+class Drawing : public DisplayObject {
+public:
+    Drawing(std::shared_ptr<const SvgDocument> document, std::string elementId = {});
+
+    const std::shared_ptr<const SvgDocument>& document() const { return document_; }
+    const std::string& elementId() const { return elementId_; }
+
+    Rectangle contentBounds() const override;
+    bool hitTestContent(const Point& local) const override;
+    void paintContent(cairo_t* cr, double deviceScale) const override;
+
+private:
+    std::shared_ptr<const SvgDocument> document_;
+    std::string elementId_;
+};
+
+// A parsed SVG file, shared by every Drawing of it. Loading a broken file throws rt::Error
+// naming the file.
+class SvgDocument {
+public:
+    static std::shared_ptr<const SvgDocument> load(const std::string& path);
+    static std::shared_ptr<const SvgDocument> fromData(const std::string& svgText, const std::string& nameForErrors);
+    ~SvgDocument();
+
+    const std::string& path() const { return path_; }
+    bool hasElement(const std::string& id) const;
+    // Ink bounds of the whole drawing or of one element, in user coordinates.
+    Rectangle bounds(const std::string& elementId = {}) const;
+    // Renders into cr in user coordinates (the caller sets the transform).
+    void render(cairo_t* cr, const std::string& elementId = {}) const;
+
+private:
+    SvgDocument() = default;
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rt

@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+
+namespace rt::testing {
+
+// A fresh headless runtime with a virtual clock, scripted pointer and keys, and the debug log
+// captured. Pointer and key calls dispatch at once.
+class Harness {
+public:
+    explicit Harness(RuntimeOptions options = {});
+    ~Harness();
+
+    Runtime& runtime() { return *runtime_; }
+    Stage& stage() { return runtime_->stage(); }
+    std::shared_ptr<Stage> stagePtr() { return runtime_->stagePtr(); }
+
+    template <class T>
+    std::shared_ptr<T> add(std::shared_ptr<T> child) {
+        stagePtr()->addChild(child);
+        return child;
+    }
+
+    void tick(int frames = 1);
+    // Runs ticks until at least `ms` of virtual time have passed.
+    void advance(double ms);
+    double now() const;
+
+    void pointerMove(double x, double y);
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    void click(double x, double y); // down then up at the same point
+    // Press at `from`, move in `steps` even steps to `to` (one tick each), release.
+    void drag(double fromX, double fromY, double toX, double toY, int steps = 10);
+
+    void keyDown(unsigned keyCode);
+    void keyUp(unsigned keyCode);
+    void pressKey(unsigned keyCode); // down then up
+    void focusLost();
+    void focusBack();
+
+    const std::vector<std::string>& log() const { return log_; }
+    bool logContains(const std::string& fragment) const;
+    std::string logText() const;
+    void clearLog() { log_.clear(); }
+
+private:
+    std::unique_ptr<Runtime> runtime_;
+    std::vector<std::string> log_;
+};
+
+} // namespace rt::testing

@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/core/EventDispatcher.h"
+
+namespace rt {
+
+// Fires "timer" every delay ms, repeatCount times (0 = forever), then "timerComplete".
+// A running timer is kept alive by the runtime.
+class Timer : public EventDispatcher {
+public:
+    explicit Timer(double delayMs, int repeatCount = 0);
+    ~Timer() override;
+
+    void start();
+    void stop();
+    void reset(); // stops and sets currentCount to 0
+    bool running() const { return running_; }
+    int currentCount() const { return count_; }
+    double delay() const { return delay_; }
+    void setDelay(double ms);
+    int repeatCount() const { return repeatCount_; }
+    void setRepeatCount(int n) { repeatCount_ = n; }
+
+    // Used by the timer queue.
+    double dueAt() const { return due_; }
+    void fire();
+
+private:
+    double delay_;
+    int repeatCount_;
+    int count_ = 0;
+    bool running_ = false;
+    double due_ = 0;
+};
+
+// The runtime's due list: timers and timeouts fire earliest first (tick step 1).
+class TimerQueue {
+public:
+    void schedule(const std::shared_ptr<Timer>& timer);
+    void unschedule(const Timer* timer);
+    void fireDue(double now);
+
+    unsigned setTimeout(std::function<void()> fn, double ms);
+    unsigned setInterval(std::function<void()> fn, double ms);
+    void clear(unsigned id);
+
+private:
+    struct Call {
+        unsigned id;
+        double due;
+        double interval; // 0 for a timeout
+        std::function<void()> fn;
+        unsigned long order;
+    };
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<Call> calls_;
+    unsigned nextId_ = 1;
+    unsigned long nextOrder_ = 0;
+};
+
+// Free functions on the current runtime, as the game's code uses them.
+unsigned setTimeout(std::function<void()> fn, double ms);
+void clearTimeout(unsigned id);
+unsigned setInterval(std::function<void()> fn, double ms);
+void clearInterval(unsigned id);
+
+} // namespace rt
