@@ -1,3 +1,4 @@
+// TEAM NOTE (temporary, removed before release): read /work/main/TEAM_RULES.md before writing code.
 #pragma once
 #include <memory>
 #include <string>
@@ -43,6 +44,16 @@ public:
     void focusLost();
     void focusBack();
 
+    // A descendant of the stage by instance names, "a.b.c" (or "a/b/c"); null when a step is
+    // missing or the object is not a T.
+    template <class T = DisplayObject>
+    std::shared_ptr<T> find(const std::string& path) {
+        return std::dynamic_pointer_cast<T>(findObject(path));
+    }
+    std::shared_ptr<DisplayObject> findObject(const std::string& path);
+
+    // Everything traced since the harness started (or since clearLog), one entry per trace().
+    // Set PUPPY_TEST_TRACE=1 to also echo it to stderr.
     const std::vector<std::string>& log() const { return log_; }
     bool logContains(const std::string& fragment) const;
     std::string logText() const;

@@ -47,6 +47,13 @@ public:
     unsigned setInterval(std::function<void()> fn, double ms);
     void clear(unsigned id);
 
+    // Drops everything scheduled (the runtime's shutdown).
+    void clearAll();
+    size_t size() const { return timers_.size() + calls_.size(); }
+
+    // Most firings in one fireDue, so that a zero-delay interval cannot hang a tick.
+    static constexpr int kMaxFiringsPerTick = 1000;
+
 private:
     struct Call {
         unsigned id;
@@ -55,7 +62,12 @@ private:
         std::function<void()> fn;
         unsigned long order;
     };
-    std::vector<std::shared_ptr<Timer>> timers_;
+    struct Scheduled {
+        std::shared_ptr<Timer> timer;
+        unsigned long order;
+    };
+    unsigned add(std::function<void()> fn, double ms, bool repeat);
+    std::vector<Scheduled> timers_;
     std::vector<Call> calls_;
     unsigned nextId_ = 1;
     unsigned long nextOrder_ = 0;

@@ -41,6 +41,8 @@ public:
     void killId(unsigned id);
     bool tweening(const Object* target) const;
     size_t count() const { return tweens_.size(); }
+    // Drops every tween without callbacks (the runtime's shutdown).
+    void clear();
 
 private:
     struct Tween {
@@ -54,8 +56,11 @@ private:
         Props to;
         bool fromGiven;
         TweenOptions options;
+        bool dead = false; // killed, overwritten away or completed
     };
     void start(Tween& t);
+    void apply(Tween& t, double fraction);
+    void remove(const std::shared_ptr<Tween>& t);
     std::vector<std::shared_ptr<Tween>> tweens_;
     unsigned nextId_ = 1;
 };
