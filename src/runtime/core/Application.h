@@ -23,6 +23,10 @@ public:
     // Dispatches "exiting" (cancelable) and, unless prevented, asks the runtime to stop.
     void exit(int code = 0);
 
+protected:
+    // The application delivers "activate"/"deactivate" to itself, not through the broadcast.
+    bool registersForBroadcast() const override { return false; }
+
 private:
     Runtime& runtime_;
     bool active_ = true;

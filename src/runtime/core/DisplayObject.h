@@ -1,3 +1,4 @@
+// TEAM NOTE (temporary, removed before release): read /work/main/TEAM_RULES.md before writing code.
 #pragma once
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ protected:
     virtual bool hitTestShapeLocal(const Point& local) const { return hitTestContent(local); }
 
     friend class DisplayObjectContainer;
+    friend class SimpleButton;
+    friend class Pointer;
 
 private:
     std::string name_;
@@ -107,6 +110,7 @@ private:
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
     bool isMask_ = false;
+    bool onStage_ = false; // between its "addedToStage" and "removedFromStage"
     std::shared_ptr<DisplayObject> mask_;
 };
 

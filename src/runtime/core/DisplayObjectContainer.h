@@ -11,6 +11,9 @@ namespace rt {
 // moves it; adding an ancestor (or itself) throws rt::Error and changes nothing.
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    DisplayObjectContainer() = default;
+    ~DisplayObjectContainer() override; // orphans the children that outlive it
+
     std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
     std::shared_ptr<DisplayObject> addChildAt(std::shared_ptr<DisplayObject> child, int index);
     std::shared_ptr<DisplayObject> removeChild(const std::shared_ptr<DisplayObject>& child);
@@ -45,6 +48,7 @@ protected:
 
 private:
     void detach(int index);
+    void checkIndex(int index, int size, const char* what) const;
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
@@ -37,8 +38,14 @@ public:
     struct Command;
     const std::vector<Command>& commands() const { return commands_; }
 
+    // The commands resolved into fills and strokes (built lazily, shared by copies).
+    struct Built;
+
 private:
+    void push(const Command& c);
+    const Built& built() const;
     std::vector<Command> commands_;
+    mutable std::shared_ptr<const Built> built_;
 };
 
 struct Graphics::Command {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "runtime/core/Geometry.h"
 
@@ -45,6 +46,10 @@ public:
     void refreshHover();
 
 private:
+    // Sends over/out and roll events when the object under the pointer changes; updates the
+    // buttons' states and the cursor.
+    void updateHover(const std::shared_ptr<InteractiveObject>& target);
+
     Runtime& runtime_;
     Point position_;
     bool down_ = false;
