@@ -1,0 +1,132 @@
+#include "runtime/io/Storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "runtime/core/Runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+namespace {
+
+std::atomic<WriteFault> g_fault{WriteFault::None};
+
+std::optional<fs::path> envPath(const char* name) {
+    const char* v = std::getenv(name);
+    if (v && *v) return fs::path(v);
+    return std::nullopt;
+}
+
+fs::path homeDefault() {
+    if (auto h = envPath("HOME")) return *h;
+    return fs::path("/tmp");
+}
+
+int index(StorageRoot r) { return static_cast<int>(r); }
+
+} // namespace
+
+StorageRoots& StorageRoots::of(Runtime& runtime) { return *runtime.singleton<StorageRoots>(); }
+
+StorageRoots& StorageRoots::current() {
+    if (auto* rt = Runtime::currentOrNull()) return of(*rt);
+    static StorageRoots processWide;
+    return processWide;
+}
+
+fs::path StorageRoots::path(StorageRoot root) const {
+    int i = index(root);
+    if (override_[i]) return *override_[i];
+    static const char* envNames[] = {"PUPPY_PRIVATE_DIR", "PUPPY_DOCUMENTS_DIR", "PUPPY_HOME_DIR"};
+    if (auto e = envPath(envNames[i])) return *e;
+    if (configured_[i]) return *configured_[i];
+    switch (root) {
+    case StorageRoot::Private:
+        if (auto x = envPath("XDG_DATA_HOME")) return *x / "puppysalon";
+        return homeDefault() / ".local" / "share" / "puppysalon";
+    case StorageRoot::Documents: return homeDefault() / "Documents";
+    case StorageRoot::Home: return homeDefault();
+    }
+    return homeDefault();
+}
+
+void StorageRoots::setOverride(StorageRoot root, fs::path dir) { override_[index(root)] = std::move(dir); }
+void StorageRoots::setConfigured(StorageRoot root, fs::path dir) { configured_[index(root)] = std::move(dir); }
+void StorageRoots::clearOverrides() {
+    for (auto& o : override_) o.reset();
+}
+
+void injectWriteFault(WriteFault fault) { g_fault = fault; }
+
+bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
+    std::error_code ec;
+    fs::path dir = target.parent_path();
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    if (fs::is_directory(target, ec)) return false;
+
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    std::ostringstream name;
+    name << "." << target.filename().string() << ".tmp" << std::hex << rng();
+    fs::path temp = dir / name.str();
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    auto abandon = [&] {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    bool fail = g_fault == WriteFault::Write;
+    if (fail && left > 0) {
+        // A short write: part of the data reaches the temporary file, then the disk "fills".
+        (void)!::write(fd, p, left / 2);
+        return abandon();
+    }
+    if (fail) return abandon();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return abandon();
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (g_fault == WriteFault::Sync || ::fsync(fd) != 0) return abandon();
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (g_fault == WriteFault::Rename || ::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::optional<std::string> readWholeFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return out.str();
+}
+
+} // namespace rt

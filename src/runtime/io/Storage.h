@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rt {
+
+class Runtime;
+
+// The three places the application may keep files.
+enum class StorageRoot { Private, Documents, Home };
+
+// Where each root lives. Precedence: set by code > environment (PUPPY_PRIVATE_DIR,
+// PUPPY_DOCUMENTS_DIR, PUPPY_HOME_DIR) > settings > the platform default
+// ($XDG_DATA_HOME/puppysalon or ~/.local/share/puppysalon, ~/Documents, $HOME).
+// One per runtime; without a runtime a process-wide instance answers.
+class StorageRoots {
+public:
+    static StorageRoots& of(Runtime& runtime);
+    static StorageRoots& current();
+
+    std::filesystem::path path(StorageRoot root) const;
+    void setOverride(StorageRoot root, std::filesystem::path dir);  // code: tests, app flags
+    void setConfigured(StorageRoot root, std::filesystem::path dir); // from the settings
+    void clearOverrides();
+
+private:
+    std::optional<std::filesystem::path> override_[3];
+    std::optional<std::filesystem::path> configured_[3];
+};
+
+// Whole-file writes that never leave half a file: the bytes go to a temporary file in the same
+// folder, are flushed to disk and renamed over the target. Returns false (the old file intact)
+// on any failure; creates missing parent folders.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The whole file, or nullopt when it is missing or unreadable.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+
+// Failure injection for tests of the crash-safe write.
+enum class WriteFault { None, Write, Sync, Rename };
+void injectWriteFault(WriteFault fault); // applies to every write until reset with None
+
+} // namespace rt
