@@ -1,1 +1,125 @@
-int main() { return 0; }
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/Assets.h"
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/Placeholder.h"
+#include "app/SymbolTools.h"
+#include "runtime/assets/Library.h"
+#include "runtime/core/Error.h"
+#include "runtime/core/MovieClip.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+#include "runtime/render/SnapshotWriter.h"
+#include "runtime/sdl/Window.h"
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10;
+
+// ---------------------------------------------------------------------------------------------
+// Sound backend: the one place where it is chosen (SDL_mixer in the window, the fake backend
+// headless). The media layer has no selection call yet; until it does, the game runs silent.
+void chooseSoundBackend(rt::Runtime& /*runtime*/, bool /*headless*/) {}
+// ---------------------------------------------------------------------------------------------
+
+void routeLog(rt::Runtime& runtime, const std::string& path) {
+    if (path.empty()) return;
+    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
+    if (!*file) throw std::runtime_error("cannot open the log file " + path);
+    runtime.setTraceSink([file](const std::string& line) { *file << line << '\n' << std::flush; });
+}
+
+// Installs the library; returns the main clip placed on the stage (or a stand-in scene).
+std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
+    rt::Library::install(app::loadLibrary(app::findAssetsDir()));
+    std::shared_ptr<rt::DisplayObject> main;
+    if (rt::Library::hasSymbol("GameMain"))
+        main = rt::Library::create("GameMain");
+    else
+        main = app::makePlaceholderScene(runtime.stage().stageWidth(), runtime.stage().stageHeight());
+    runtime.stagePtr()->addChild(main);
+    return main;
+}
+
+int runWindow(const app::Options& options) {
+    rt::RuntimeOptions ro;
+    ro.virtualClock = false;
+    rt::Runtime runtime(ro);
+    routeLog(runtime, options.logFile);
+    chooseSoundBackend(runtime, false);
+    startGame(runtime);
+    rt::WindowOptions wo;
+    wo.fullscreen = options.fullscreen;
+    rt::Window window(runtime, wo);
+    return window.run();
+}
+
+int runHeadless(const app::Options& options) {
+    rt::Runtime runtime;
+    routeLog(runtime, options.logFile);
+    chooseSoundBackend(runtime, true);
+    if (options.autoplay && !app::autoplay()) {
+        std::cerr << "autoplay: not available\n";
+        return 2;
+    }
+    auto main = startGame(runtime);
+    std::unique_ptr<rt::SnapshotWriter> snapshots;
+    if (!options.snapshots.empty()) {
+        snapshots = std::make_unique<rt::SnapshotWriter>(runtime, options.snapshots);
+        snapshots->everySecond();
+        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(main)) snapshots->watchFrames(clip, "main");
+        snapshots->shoot("start");
+    }
+    if (options.autoplay) return app::autoplay()(runtime, options.snapshots);
+
+    const double endMs = runtime.now() + 1000 * options.seconds.value_or(kDefaultHeadlessSeconds);
+    while (!runtime.exitRequested() && runtime.now() < endMs) runtime.tick();
+    if (snapshots) snapshots->shoot("end");
+    return runtime.exitRequested() ? runtime.exitCode() : 0;
+}
+
+int renderSymbol(const app::Options& options) {
+    rt::Runtime runtime;
+    routeLog(runtime, options.logFile);
+    rt::Library::install(app::loadLibrary(app::findAssetsDir()));
+    app::renderSymbol({options.symbol, options.frame, options.scale, options.transparent}, options.out);
+    return 0;
+}
+
+int listSymbols(const app::Options& options) {
+    rt::Runtime runtime;
+    routeLog(runtime, options.logFile);
+    auto library = app::loadLibrary(app::findAssetsDir());
+    app::listSymbols(*library, std::cout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    try {
+        options = app::parseCommandLine(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "puppysalon: " << e.what() << "\n" << app::usage();
+        return 64;
+    }
+    try {
+        switch (options.mode) {
+        case app::Mode::Help: std::cout << app::usage(); return 0;
+        case app::Mode::Window: return runWindow(options);
+        case app::Mode::Headless: return runHeadless(options);
+        case app::Mode::RenderSymbol: return renderSymbol(options);
+        case app::Mode::ListSymbols: return listSymbols(options);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "puppysalon: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -22,6 +22,8 @@ public:
     Rectangle contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
     void paintContent(cairo_t* cr, double deviceScale) const override;
+    // The same with a uniform alpha (the renderer uses it instead of a group for a lone drawing).
+    void paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const;
 
 private:
     std::shared_ptr<const SvgDocument> document_;
@@ -42,6 +44,8 @@ public:
     Rectangle bounds(const std::string& elementId = {}) const;
     // Renders into cr in user coordinates (the caller sets the transform).
     void render(cairo_t* cr, const std::string& elementId = {}) const;
+    // Unique per loaded document for the life of the process (keys of the art cache).
+    unsigned long serial() const;
 
 private:
     SvgDocument() = default;

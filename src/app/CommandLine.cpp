@@ -1,0 +1,77 @@
+#include "app/CommandLine.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+double toNumber(const std::string& flag, const std::string& text) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(flag + " needs a number, not \"" + text + "\"");
+}
+
+} // namespace
+
+const char* usage() {
+    return "usage:\n"
+           "  puppysalon [--fullscreen]                  the game in a window\n"
+           "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR]\n"
+           "                                             no window; without --autoplay runs N (default 10)\n"
+           "                                             seconds of game time\n"
+           "  puppysalon --render-symbol NAME [--frame N] [--scale S] [--transparent] --out FILE.png\n"
+           "  puppysalon --list-symbols\n"
+           "  any of them: --log FILE                    the debug log into FILE instead of stderr\n"
+           "assets: $PUPPY_ASSETS, else the source tree's assets/, else assets/ next to the program\n";
+}
+
+Options parseCommandLine(int argc, char** argv) {
+    Options o;
+    bool modeSet = false;
+    auto setMode = [&](Mode m, const std::string& flag) {
+        if (modeSet && o.mode != m) throw std::invalid_argument(flag + " cannot be combined with another mode");
+        o.mode = m;
+        modeSet = true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+            return argv[++i];
+        };
+        if (arg == "--headless") setMode(Mode::Headless, arg);
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--seconds") {
+            o.seconds = toNumber(arg, value());
+            if (*o.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
+        } else if (arg == "--snapshots") o.snapshots = value();
+        else if (arg == "--render-symbol") {
+            setMode(Mode::RenderSymbol, arg);
+            o.symbol = value();
+        } else if (arg == "--frame") {
+            double f = toNumber(arg, value());
+            if (f < 1 || f != static_cast<int>(f)) throw std::invalid_argument("--frame needs a frame number from 1");
+            o.frame = static_cast<int>(f);
+        } else if (arg == "--scale") {
+            o.scale = toNumber(arg, value());
+            if (o.scale <= 0 || o.scale > 16) throw std::invalid_argument("--scale must be above 0 and at most 16");
+        } else if (arg == "--out") o.out = value();
+        else if (arg == "--transparent") o.transparent = true;
+        else if (arg == "--list-symbols") setMode(Mode::ListSymbols, arg);
+        else if (arg == "--log") o.logFile = value();
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--help" || arg == "-h") setMode(Mode::Help, arg);
+        else throw std::invalid_argument("unknown option " + arg);
+    }
+    if (o.autoplay && o.mode != Mode::Headless) throw std::invalid_argument("--autoplay needs --headless");
+    if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
+    return o;
+}
+
+} // namespace app

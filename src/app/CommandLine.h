@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class Mode { Window, Headless, RenderSymbol, ListSymbols, Help };
+
+struct Options {
+    Mode mode = Mode::Window;
+    bool autoplay = false;
+    std::optional<double> seconds;
+    std::string snapshots;
+    std::string symbol;
+    int frame = 1;
+    double scale = 1;
+    std::string out;
+    bool transparent = false;
+    std::string logFile;
+    bool fullscreen = false;
+};
+
+// Parses argv; throws std::invalid_argument with a message for the user on bad input.
+Options parseCommandLine(int argc, char** argv);
+const char* usage();
+
+} // namespace app

@@ -1,0 +1,48 @@
+#include "runtime/render/Drawing.h"
+
+#include <cairo.h>
+
+#include "runtime/core/Error.h"
+#include "runtime/render/ArtCache.h"
+
+namespace rt {
+
+namespace {
+// Pixels fainter than this are anti-aliasing fringe, not paint.
+constexpr int kHitAlphaThreshold = 12;
+} // namespace
+
+Drawing::Drawing(std::shared_ptr<const SvgDocument> document, std::string elementId)
+    : document_(std::move(document)), elementId_(std::move(elementId)) {
+    if (!document_) throw Error("Drawing: no SVG document");
+    if (!elementId_.empty() && elementId_.front() == '#') elementId_.erase(0, 1);
+    if (!document_->hasElement(elementId_))
+        throw Error("SVG " + document_->path() + " has no element #" + elementId_);
+}
+
+Rectangle Drawing::contentBounds() const { return document_->bounds(elementId_); }
+
+bool Drawing::hitTestContent(const Point& local) const {
+    if (!contentBounds().contains(local.x, local.y)) return false;
+    const Raster* raster = ArtCache::current().hitRaster(*document_, elementId_);
+    return raster && raster->alphaAt(local) > kHitAlphaThreshold;
+}
+
+void Drawing::paintContent(cairo_t* cr, double deviceScale) const { paintWithAlpha(cr, deviceScale, 1.0); }
+
+void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const {
+    const Raster* raster = ArtCache::current().raster(*document_, elementId_, deviceScale);
+    if (!raster || alpha <= 0) return;
+    cairo_save(cr);
+    cairo_translate(cr, raster->origin.x, raster->origin.y);
+    cairo_scale(cr, 1 / raster->scale, 1 / raster->scale);
+    cairo_set_source_surface(cr, raster->surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+} // namespace rt

@@ -1,0 +1,124 @@
+#include <librsvg/rsvg.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "runtime/core/Error.h"
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/Drawing.h"
+
+namespace rt {
+
+namespace {
+
+std::atomic<unsigned long> nextSerial{1};
+
+std::string layerId(const std::string& elementId) {
+    if (elementId.empty() || elementId.front() == '#') return elementId;
+    return "#" + elementId;
+}
+
+std::string takeMessage(GError* error) {
+    std::string text = error && error->message ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return text;
+}
+
+} // namespace
+
+struct SvgDocument::Impl {
+    RsvgHandle* handle = nullptr;
+    // The viewport equal to the viewBox, placed at its origin, maps user coordinates 1:1.
+    RsvgRectangle viewport{0, 0, 0, 0};
+    unsigned long serial = 0;
+    mutable std::map<std::string, Rectangle> bounds;
+    mutable std::map<std::string, bool> elements;
+
+    ~Impl() {
+        if (handle) g_object_unref(handle);
+    }
+
+    void init(RsvgHandle* h, const std::string& name) {
+        handle = h;
+        serial = nextSerial++;
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength width{}, height{};
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+        if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+            viewport = viewBox;
+        } else {
+            gdouble w = 0, h2 = 0;
+            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h2) || w <= 0 || h2 <= 0)
+                throw Error("SVG " + name + ": needs a viewBox or a width and height");
+            viewport = {0, 0, w, h2};
+        }
+    }
+};
+
+std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!handle) throw Error("cannot load SVG " + path + ": " + takeMessage(error));
+    std::shared_ptr<SvgDocument> doc(new SvgDocument());
+    doc->path_ = path;
+    doc->impl_ = std::make_unique<Impl>();
+    doc->impl_->init(handle, path);
+    return doc;
+}
+
+std::shared_ptr<const SvgDocument> SvgDocument::fromData(const std::string& svgText, const std::string& nameForErrors) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
+                                                   svgText.size(), &error);
+    if (!handle) throw Error("cannot load SVG " + nameForErrors + ": " + takeMessage(error));
+    std::shared_ptr<SvgDocument> doc(new SvgDocument());
+    doc->path_ = nameForErrors;
+    doc->impl_ = std::make_unique<Impl>();
+    doc->impl_->init(handle, nameForErrors);
+    return doc;
+}
+
+SvgDocument::~SvgDocument() {
+    if (impl_) ArtCache::forgetDocument(impl_->serial);
+}
+
+unsigned long SvgDocument::serial() const { return impl_->serial; }
+
+bool SvgDocument::hasElement(const std::string& id) const {
+    if (id.empty()) return true;
+    auto found = impl_->elements.find(id);
+    if (found != impl_->elements.end()) return found->second;
+    bool has = rsvg_handle_has_sub(impl_->handle, layerId(id).c_str());
+    impl_->elements[id] = has;
+    return has;
+}
+
+Rectangle SvgDocument::bounds(const std::string& elementId) const {
+    auto found = impl_->bounds.find(elementId);
+    if (found != impl_->bounds.end()) return found->second;
+    if (!hasElement(elementId)) throw Error("SVG " + path_ + " has no element #" + elementId);
+    RsvgRectangle ink{}, logical{};
+    GError* error = nullptr;
+    std::string id = layerId(elementId);
+    if (!rsvg_handle_get_geometry_for_layer(impl_->handle, id.empty() ? nullptr : id.c_str(), &impl_->viewport,
+                                            &ink, &logical, &error))
+        throw Error("SVG " + path_ + ": cannot measure " + (id.empty() ? "the drawing" : id) + ": " +
+                    takeMessage(error));
+    Rectangle r{ink.x, ink.y, ink.width, ink.height};
+    if (r.width <= 0 || r.height <= 0) r = {};
+    impl_->bounds[elementId] = r;
+    return r;
+}
+
+void SvgDocument::render(cairo_t* cr, const std::string& elementId) const {
+    GError* error = nullptr;
+    std::string id = layerId(elementId);
+    gboolean ok = id.empty() ? rsvg_handle_render_document(impl_->handle, cr, &impl_->viewport, &error)
+                             : rsvg_handle_render_layer(impl_->handle, cr, id.c_str(), &impl_->viewport, &error);
+    if (!ok) throw Error("SVG " + path_ + ": cannot draw " + (id.empty() ? "the drawing" : id) + ": " +
+                         takeMessage(error));
+}
+
+} // namespace rt

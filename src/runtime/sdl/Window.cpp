@@ -1,0 +1,311 @@
+#include "runtime/sdl/Window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "runtime/core/Application.h"
+#include "runtime/core/Error.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+#include "runtime/render/Renderer.h"
+
+namespace rt {
+
+namespace {
+
+bool isFullScreenState(const std::string& state) {
+    return state == Stage::FULL_SCREEN || state == Stage::FULL_SCREEN_INTERACTIVE;
+}
+
+// Desktop keys as the game's key codes (letters upper case, arrows 37..40, F-keys from 112).
+unsigned keyCodeOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>(key - SDLK_a + 'A');
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>(key);
+    if (key >= SDLK_F2 && key <= SDLK_F12) return static_cast<unsigned>(Keyboard::F1 + 1 + (key - SDLK_F2));
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return Keyboard::BACK;
+    case SDLK_F1:
+    case SDLK_MENU: return Keyboard::MENU;
+    case SDLK_AC_SEARCH: return Keyboard::SEARCH;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Keyboard::ENTER;
+    case SDLK_SPACE: return Keyboard::SPACE;
+    case SDLK_LEFT: return Keyboard::LEFT;
+    case SDLK_UP: return Keyboard::UP;
+    case SDLK_RIGHT: return Keyboard::RIGHT;
+    case SDLK_DOWN: return Keyboard::DOWN;
+    case SDLK_TAB: return 9;
+    case SDLK_DELETE: return 46;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
+    default: return 0;
+    }
+}
+
+unsigned charCodeOf(SDL_Keycode key, Uint16 mod) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>((mod & KMOD_SHIFT) ? key - 32 : key);
+    if (key >= 32 && key < 127) return static_cast<unsigned>(key);
+    if (key == SDLK_RETURN) return 13;
+    return 0;
+}
+
+} // namespace
+
+Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
+                    double stageHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0) return {windowX, windowY};
+    return {windowX * stageWidth / windowWidth, windowY * stageHeight / windowHeight};
+}
+
+Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw Error(std::string("cannot start the window system: ") + SDL_GetError());
+    Stage& stage = runtime_.stage();
+    int w = options.width > 0 ? options.width : stage.stageWidth();
+    int h = options.height > 0 ? options.height : stage.stageHeight();
+    // Fit a large stage on a small screen, keeping its shape.
+    SDL_DisplayMode mode;
+    if (options.width <= 0 && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        double fit = std::min({1.0, (mode.w * 0.9) / w, (mode.h * 0.85) / h});
+        w = static_cast<int>(w * fit);
+        h = static_cast<int>(h * fit);
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Error("cannot open the window: " + why);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+        // The dummy and some virtual drivers have no accelerated renderer.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        software_ = true;
+    }
+    if (!renderer_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Error("cannot draw into the window: " + why);
+    }
+    arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+
+    if (options.fullscreen) stage.setDisplayState(Stage::FULL_SCREEN_INTERACTIVE);
+    appliedDisplayState_ = Stage::NORMAL;
+    syncDisplayState();
+
+    char key[64];
+    std::snprintf(key, sizeof key, "window-%p", static_cast<void*>(this));
+    hookKey_ = key;
+    runtime_.setTickHook(TickPhase::Input, hookKey_, [this] { pollInput(); });
+    runtime_.setTickHook(TickPhase::Draw, hookKey_, [this] { draw(); });
+}
+
+Window::~Window() {
+    runtime_.removeTickHook(TickPhase::Input, hookKey_);
+    runtime_.removeTickHook(TickPhase::Draw, hookKey_);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
+    if (handCursor_) SDL_FreeCursor(handCursor_);
+    if (surface_) cairo_surface_destroy(surface_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::run() {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!runtime_.exitRequested()) {
+        runtime_.tick();
+        double fps = runtime_.stage().frameRate();
+        auto period = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double, std::milli>(1000.0 / (fps > 0 ? fps : 24)));
+        next += period;
+        auto now = clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else if (now - next > period * 4)
+            next = now; // far behind (a stall): don't race to catch up
+    }
+    return runtime_.exitCode();
+}
+
+void Window::setFullscreen(bool on) {
+    runtime_.stage().setDisplayState(on ? Stage::FULL_SCREEN_INTERACTIVE : Stage::NORMAL);
+    syncDisplayState();
+}
+
+Point Window::toStage(double windowX, double windowY) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Stage& stage = runtime_.stage();
+    return windowToStage(windowX, windowY, w, h, stage.stageWidth(), stage.stageHeight());
+}
+
+void Window::syncDisplayState() {
+    const std::string& state = runtime_.stage().displayState();
+    if (state == appliedDisplayState_) return;
+    appliedDisplayState_ = state;
+    bool want = isFullScreenState(state);
+    if (want == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreen_ = want;
+    else
+        trace(std::string("window: full screen not available: ") + SDL_GetError());
+}
+
+void Window::syncCursor() {
+    const Pointer& pointer = runtime_.pointer();
+    if (pointer.cursorVisible() != cursorShown_) {
+        cursorShown_ = pointer.cursorVisible();
+        SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (pointer.cursor() != cursorShape_) {
+        cursorShape_ = pointer.cursor();
+        SDL_Cursor* c = cursorShape_ == Cursor::Hand ? handCursor_ : arrowCursor_;
+        if (c) SDL_SetCursor(c);
+    }
+}
+
+void Window::pollInput() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    syncDisplayState();
+}
+
+void Window::handle(const SDL_Event& event) {
+    Pointer& pointer = runtime_.pointer();
+    Application& app = runtime_.application();
+    const Stage& stage = runtime_.stage();
+    switch (event.type) {
+    case SDL_QUIT: app.exit(); break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: app.exit(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (app.active()) app.deactivate();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!app.active()) app.activate();
+            break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break; // touch arrives as finger events
+        {
+            Point p = toStage(event.motion.x, event.motion.y);
+            pointer.move(p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        {
+            Point p = toStage(event.button.x, event.button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                pointer.down(p.x, p.y);
+            else
+                pointer.up(p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            Point p = pointer.position();
+            pointer.wheel(p.x, p.y, event.wheel.y);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // One finger is the pointer; others are ignored until it lifts.
+        long long finger = static_cast<long long>(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN && activeFinger_ < 0) activeFinger_ = finger;
+        if (finger != activeFinger_) break;
+        double x = event.tfinger.x * stage.stageWidth(), y = event.tfinger.y * stage.stageHeight();
+        if (event.type == SDL_FINGERDOWN) {
+            pointer.move(x, y);
+            pointer.down(x, y);
+        } else if (event.type == SDL_FINGERMOTION) {
+            pointer.move(x, y);
+        } else {
+            pointer.up(x, y);
+            activeFinger_ = -1;
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        handleKey(event, true);
+        break;
+    case SDL_KEYUP:
+        handleKey(event, false);
+        break;
+    default: break;
+    }
+}
+
+void Window::handleKey(const SDL_Event& event, bool down) {
+    SDL_Keycode key = event.key.keysym.sym;
+    if (key == SDLK_F11) {
+        if (down && !event.key.repeat) setFullscreen(!fullscreen_);
+        return;
+    }
+    unsigned code = keyCodeOf(key);
+    if (code == 0) return;
+    // A held back or menu key must not fire again and again.
+    if (event.key.repeat && (code == Keyboard::BACK || code == Keyboard::MENU)) return;
+    unsigned ch = charCodeOf(key, event.key.keysym.mod);
+    if (down)
+        runtime_.application().keyDown(code, ch);
+    else
+        runtime_.application().keyUp(code, ch);
+}
+
+void Window::draw() {
+    syncDisplayState();
+    syncCursor();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (surface_) cairo_surface_destroy(surface_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        textureWidth_ = w;
+        textureHeight_ = h;
+        if (!texture_) {
+            trace(std::string("window: no texture: ") + SDL_GetError());
+            return;
+        }
+    }
+    const Stage& stage = runtime_.stage();
+    cairo_t* cr = cairo_create(surface_);
+    Renderer(cr).drawStage(stage, static_cast<double>(w) / stage.stageWidth(),
+                           static_cast<double>(h) / stage.stageHeight());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    ++framesDrawn_;
+}
+
+} // namespace rt

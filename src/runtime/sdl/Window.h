@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <optional> // before Pointer.h, which uses it without including it
+#include <string>
+
+#include "runtime/core/Geometry.h"
+#include "runtime/core/Pointer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+union SDL_Event;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace rt {
+
+class Runtime;
+
+struct WindowOptions {
+    std::string title = "Puppy Salon";
+    int width = 0, height = 0; // 0: the stage's size
+    bool fullscreen = false;
+};
+
+// The stage is stretched over the whole window in both directions (no letterbox): a window
+// point maps to the stage proportionally on each axis.
+Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
+                    double stageHeight);
+
+// A resizable SDL window showing a runtime's stage. The runtime should use a real clock. Input is
+// polled in the tick's input step (pointer, touch, keys, focus, close) and the stage is drawn in its
+// draw step. F11, or the stage's displayState, switches full screen. Escape and Backspace are the
+// back key, F1 the menu key. Closing the window asks the application to exit.
+class Window {
+public:
+    explicit Window(Runtime& runtime, WindowOptions options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Ticks at the stage's frame rate until the runtime is asked to exit; returns its exit code.
+    int run();
+
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    // A point in window coordinates (as SDL reports the mouse) on the stage.
+    Point toStage(double windowX, double windowY) const;
+    SDL_Window* sdlWindow() const { return window_; }
+    bool softwareRenderer() const { return software_; }
+    unsigned long framesDrawn() const { return framesDrawn_; }
+
+private:
+    void pollInput();
+    void handle(const SDL_Event& event);
+    void handleKey(const SDL_Event& event, bool down);
+    void draw();
+    void syncDisplayState();
+    void syncCursor();
+
+    Runtime& runtime_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    SDL_Cursor* handCursor_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool software_ = false;
+    bool fullscreen_ = false;
+    std::string appliedDisplayState_;
+    bool cursorShown_ = true;
+    Cursor cursorShape_ = Cursor::Arrow;
+    long long activeFinger_ = -1;
+    unsigned long framesDrawn_ = 0;
+    std::string hookKey_;
+};
+
+} // namespace rt
