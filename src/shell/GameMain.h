@@ -1,0 +1,91 @@
+#pragma once
+#include <any>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/core/MovieClip.h"
+#include "runtime/time/Timer.h"
+#include "shell/IGameStep.h"
+#include "shell/StepRegistry.h"
+
+namespace game {
+
+class API;
+class BusEvent;
+class MouseHideHelp;
+// Services that join the start-up later.
+class AdMobAsV3;
+class RatePrompt;
+class LeaveUi;
+class ChartboostClient;
+
+// The document clip (linked class "GameMain"): frame 1 the preloader "bar_content", the frame
+// labelled "startFrame" the game ("main", "slider", "btnMusic"). Carries the scene sequencer.
+class GameMain : public rt::MovieClip {
+public:
+    // The document clip of the current runtime, or null.
+    static std::shared_ptr<GameMain> current();
+
+    void constructed() override;
+
+    // Sound gate for adverts, dialogs and outside pages; does nothing while preloaderActive.
+    void activateSound(bool on);
+    // Opens the more-games panel.
+    void btnLinkHandler();
+
+    // Sequencer.
+    void onNextGame(BusEvent* event = nullptr);
+    void onMoreGame();
+    int currentStep() const { return m_currentStep; }
+    std::shared_ptr<IGameStep> gameStep() const { return m_gameStep; }
+    std::shared_ptr<rt::MovieClip> mainClip() const { return m_main; }
+    // The class name at an index ("" when none): for logs and the autoplay.
+    std::string stepClassName(int index) const;
+
+    // Shared fields of the document clip.
+    std::shared_ptr<AdMobAsV3> adMob;
+    std::shared_ptr<RatePrompt> ratePrompt;
+    std::shared_ptr<LeaveUi> leaveui;
+    std::shared_ptr<ChartboostClient> chartBoost;
+    bool preloaderActive = false;
+    bool chartBoostInterstitial = false;
+    bool CorvaneOutClick = false;
+    bool chartboostMuteSound = false;
+
+    // Preloader state.
+    double totalFrameToLoad = 0;
+    double frameLoaded = 0;
+    double percentage = 0;
+    int delaycount = 5;
+    int interstitialSkip = 0;
+    unsigned intervalWaitLoadGame = 0;
+    std::shared_ptr<rt::Timer> timerPreloader;
+
+protected:
+    void onAddedToStage();
+    void initStage();
+    void frameOneSetup();
+    void progressing();
+    void startGamePreloader();
+    void doLoadGame();
+    void setStartScript();
+    void setCatMusic();
+    void onMusicVolumeChange(rt::Event& event);
+    void onNextGameEvent(rt::Event& event);
+    void installMainFrameActions();
+
+    bool m_stageInited = false;
+    bool m_progressing = false;
+    int m_currentStep = 0;
+    std::shared_ptr<IGameStep> m_gameStep;
+    std::shared_ptr<IGameStep> m_retiredStep; // kept until the next change: its handler may still run
+    std::shared_ptr<rt::MovieClip> m_main;
+    std::array<const StepRegistry::Entry*, StepRegistry::kSceneCount> m_clzList{};
+    std::shared_ptr<MouseHideHelp> m_sliderHideHelp;
+    std::shared_ptr<MouseHideHelp> m_musicHideHelp;
+    unsigned m_id = 0;
+};
+
+} // namespace game

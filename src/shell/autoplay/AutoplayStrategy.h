@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/core/DisplayObject.h"
+#include "runtime/core/MovieClip.h"
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+class GameMain;
+
+// What a strategy sees and does on each tick of the headless player.
+struct AutoplayContext {
+    rt::Runtime& runtime;
+    std::shared_ptr<GameMain> game;
+    std::shared_ptr<rt::MovieClip> main; // the scene holder
+    int sceneIndex = 0;
+    double sceneMs = 0; // virtual time since the scene was entered
+
+    // A descendant of the main clip by instance names "a.b.c"; null when missing.
+    std::shared_ptr<rt::DisplayObject> find(const std::string& path) const;
+    // Centre of an object's bounds in stage coordinates.
+    rt::Point centreOf(const rt::DisplayObject& object) const;
+
+    // Pointer input, dispatched at once.
+    void move(double x, double y);
+    void press(double x, double y);
+    void release(double x, double y);
+    void click(double x, double y);
+    void click(const rt::DisplayObject& object); // at its centre
+    bool pointerDown() const;
+};
+
+// Plays one scene: step() is called every tick while the scene is current. A fresh strategy
+// is made for every visit.
+class AutoplayStrategy {
+public:
+    virtual ~AutoplayStrategy() = default;
+    virtual void step(AutoplayContext& context) = 0;
+};
+
+// Strategies by scene index, filled from each scene's autoplay .cpp:
+//   static const bool registered = game::AutoplayRegistry::add(5, [] { return std::make_unique<TowelPlay>(); });
+class AutoplayRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<AutoplayStrategy>()>;
+    static bool add(int index, Factory factory);
+    static std::unique_ptr<AutoplayStrategy> make(int index); // null when none
+};
+
+// The --headless --autoplay player: loads the game, taps through, exits 0 when the finale
+// shows, non-zero when a scene takes longer than its time limit.
+int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir);
+
+} // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+namespace game {
+
+class MathUtils {
+public:
+    // Radians to degrees with the game's own factor (not the full-precision 180 / pi).
+    static double deg(double radians) { return radians * 57.29578; }
+
+    // Uniform in [0, 1): every random draw of the game goes through here. Tests can replace
+    // the source for the current runtime.
+    static double random();
+    static void setRandomSource(std::function<double()> source);
+};
+
+} // namespace game

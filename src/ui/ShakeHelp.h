@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "runtime/core/DisplayObject.h"
+#include "runtime/core/Object.h"
+#include "shell/IDispose.h"
+
+namespace game {
+
+// Gives one clip the swing tilt: it leans into its horizontal movement.
+class ShakeHelp : public rt::Object, public IDispose {
+public:
+    static std::shared_ptr<ShakeHelp> getInstance();
+
+    // Releases the clip swung so far (it keeps its rotation) and swings this one.
+    void setShakeData(const std::shared_ptr<rt::DisplayObject>& clip);
+    void stop();
+    void dispose() override;
+
+private:
+    void onEnterFrame();
+
+    std::shared_ptr<rt::DisplayObject> m_mc;
+    double m_swec1 = 0.8;
+    double m_swec2 = 0.4;
+    double m_swrotx = 0;
+    double m_swxs = 0;
+};
+
+} // namespace game
