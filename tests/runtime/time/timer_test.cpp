@@ -71,7 +71,8 @@ TEST(Timers, TimeoutsAndIntervalsOnTheVirtualClock) {
         if (++count == 3) rt::clearInterval(id); // cleared from inside its own callback
     }, 30);
     h.tick(5); // 200 ms
-    // Earliest due first within a tick: interval 30 and 60 fire at 80 ms before t50? no: 30 < 50 < 60.
+    // Earliest due first within a tick: at 80 ms t50 (due 50) goes before the interval (due 60);
+    // at 120 ms t90 and the interval are both due at 90, the older one first.
     EXPECT_EQ(order, (std::vector<std::string>{"i@40", "t50@80", "i@80", "t90@120", "i@120"}));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(h.runtime().timers().size(), 0u);
