@@ -22,7 +22,8 @@ struct TweenOptions {
 
 // Property tweens on named real properties of an Object (x, y, scaleX, scaleY, alpha, rotation,
 // volume...). A new tween of a property replaces a running tween of that property on the same
-// object. A running tween keeps its target and callbacks alive. Advanced by elapsed time in tick
+// object (a delayed tween takes them over when its delay ends; a tween left with no property is
+// dropped without its completion). A running tween keeps its target and callbacks alive. Advanced by elapsed time in tick
 // step 7.
 class Tweens {
 public:

@@ -176,6 +176,24 @@ TEST_F(ClipFixture, JumpingScriptsTerminate) {
     EXPECT_EQ(clip->currentFrame(), 5);
 }
 
+TEST(MovieClip, TweenedKeyframesInterpolateBetweenKeys) {
+    rt::testing::Harness h;
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = 6;
+    int made = 0;
+    tl->placements.push_back(placement("slide", {key(1, 0, true), key(5, 40)}, 6, &made));
+    auto clip = MovieClip::make(tl);
+    h.add(clip);
+    auto slide = clip->getChildByName("slide");
+    const double expected[] = {10, 20, 30, 40, 40};
+    for (double x : expected) {
+        h.tick();
+        EXPECT_DOUBLE_EQ(slide->x(), x) << "frame " << clip->currentFrame();
+    }
+    EXPECT_EQ(clip->getChildByName("slide"), slide);
+    EXPECT_EQ(made, 1);
+}
+
 TEST(MovieClip, NestedClipsPlayOnTheirOwnAndOnlyOnStage) {
     rt::testing::Harness h;
     auto inner = std::make_shared<Timeline>();
