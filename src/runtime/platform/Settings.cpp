@@ -1,0 +1,144 @@
+#include "runtime/platform/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/io/Http.h"
+#include "runtime/io/Storage.h"
+
+namespace rt {
+namespace {
+
+const char* const kKnown[] = {
+    Settings::ANDROID_BANNER_ID,  Settings::ANDROID_INTERSTITIAL_ID, Settings::IOS_BANNER_ID,
+    Settings::IOS_INTERSTITIAL_ID, Settings::GAME_KEY,               Settings::CHARTBOOST_ANDROID_APP_ID,
+    Settings::CHARTBOOST_ANDROID_APP_SIGNATURE, Settings::CHARTBOOST_IOS_APP_ID, Settings::CHARTBOOST_IOS_APP_SIGNATURE,
+    Settings::PROMO_HOST,         Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
+    Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
+    Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,
+};
+
+bool known(const std::string& name) {
+    for (const char* k : kKnown)
+        if (name == k) return true;
+    return false;
+}
+
+struct Holder {
+    Settings settings;
+};
+
+} // namespace
+
+Settings::Settings() {
+    values_[ANDROID_BANNER_ID] = "ca-app-pub-0000000000000000/1111111111";
+    values_[ANDROID_INTERSTITIAL_ID] = "ca-app-pub-0000000000000000/2222222222";
+    values_[IOS_BANNER_ID] = "";
+    values_[IOS_INTERSTITIAL_ID] = "";
+    values_[GAME_KEY] = "00000000000000000000000000000000";
+    values_[CHARTBOOST_ANDROID_APP_ID] = "000000000000000000000000";
+    values_[CHARTBOOST_ANDROID_APP_SIGNATURE] = "0000000000000000000000000000000000000000";
+    values_[CHARTBOOST_IOS_APP_ID] = "";
+    values_[CHARTBOOST_IOS_APP_SIGNATURE] = "";
+    values_[PROMO_HOST] = "promo.invalid";
+    values_[PRIVACY_HOST] = "privacy.invalid";
+    values_[SIMULATED_ADVERTS] = "false";
+}
+
+std::string Settings::environmentName(const std::string& name) {
+    std::string out = "PUPPY_SETTING_";
+    for (size_t i = 0; i < name.size(); ++i) {
+        auto c = static_cast<unsigned char>(name[i]);
+        if (std::isupper(c) && i > 0) out += '_';
+        out += static_cast<char>(std::toupper(c));
+    }
+    return out;
+}
+
+std::filesystem::path Settings::defaultFile() { return std::filesystem::path(PUPPY_SOURCE_DIR) / "config" / "settings.json"; }
+
+Settings Settings::load(const std::filesystem::path& file, bool environmentOverrides) {
+    Settings s;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        auto text = readWholeFile(file);
+        if (!text) throw SettingsError("settings file " + file.string() + " cannot be read");
+        nlohmann::json json;
+        try {
+            json = nlohmann::json::parse(*text);
+        } catch (const nlohmann::json::parse_error& e) {
+            // Only the position: the parser's own message quotes the file's content.
+            throw SettingsError("settings file " + file.string() + " is not valid JSON (near byte " +
+                                std::to_string(e.byte) + ")");
+        }
+        if (!json.is_object()) throw SettingsError("settings file " + file.string() + " must hold a JSON object");
+        for (const auto& [name, value] : json.items()) {
+            if (!known(name)) throw SettingsError("settings file " + file.string() + ": unknown setting \"" + name + "\"");
+            if (value.is_string()) s.values_[name] = value.get<std::string>();
+            else if (value.is_boolean()) s.values_[name] = value.get<bool>() ? "true" : "false";
+            else if (value.is_number()) s.values_[name] = value.dump();
+            else throw SettingsError("settings file " + file.string() + ": setting \"" + name + "\" must be text, a number or true/false");
+        }
+    }
+    if (environmentOverrides) {
+        for (const char* name : kKnown)
+            if (const char* v = std::getenv(environmentName(name).c_str())) s.values_[name] = v;
+    }
+    return s;
+}
+
+Settings Settings::loadOrExit(const std::filesystem::path& file) {
+    try {
+        return load(file);
+    } catch (const SettingsError& e) {
+        std::cerr << "puppysalon: " << e.what() << std::endl;
+        std::exit(2);
+    }
+}
+
+const Settings& Settings::current() {
+    if (auto* runtime = Runtime::currentOrNull()) return runtime->singleton<Holder>()->settings;
+    static const Settings placeholders;
+    return placeholders;
+}
+
+void Settings::install(Runtime& runtime, const Settings& settings) {
+    runtime.singleton<Holder>()->settings = settings;
+    settings.apply(runtime);
+}
+
+std::string Settings::text(const std::string& name) const {
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string() : it->second;
+}
+
+bool Settings::flag(const std::string& name) const {
+    std::string v = text(name);
+    return v == "true" || v == "1" || v == "yes" || v == "on";
+}
+
+double Settings::number(const std::string& name, double fallback) const {
+    std::string v = text(name);
+    if (v.empty()) return fallback;
+    char* end = nullptr;
+    double d = std::strtod(v.c_str(), &end);
+    return end && *end == 0 ? d : fallback;
+}
+
+void Settings::set(const std::string& name, std::string value) { values_[name] = std::move(value); }
+
+void Settings::apply(Runtime& runtime) const {
+    auto& roots = StorageRoots::of(runtime);
+    if (!text(PRIVATE_DIR).empty()) roots.setConfigured(StorageRoot::Private, text(PRIVATE_DIR));
+    if (!text(DOCUMENTS_DIR).empty()) roots.setConfigured(StorageRoot::Documents, text(DOCUMENTS_DIR));
+    if (!text(HOME_DIR).empty()) roots.setConfigured(StorageRoot::Home, text(HOME_DIR));
+    auto& limits = HttpEngine::of(runtime).limits();
+    limits.caFile = text(CA_FILE);
+    limits.timeoutMs = number(HTTP_TIMEOUT_MS, limits.timeoutMs);
+}
+
+} // namespace rt
