@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,15 +16,27 @@ struct SymbolInfo {
     int frames = 1;
 };
 
+struct LibraryOptions {
+    // Off: a symbol whose class is not registered is built as a plain MovieClip, with a trace
+    // warning (previewing art before the game's classes exist).
+    bool strictClasses = true;
+};
+
 // The symbol library: every manifest under a folder (assets/library) with its art (assets/art).
 // Loading checks everything up front: a malformed manifest or SVG, a missing file, a missing
 // symbol or an unknown class throws rt::Error naming the file, the symbol and what is wrong.
 class Library {
 public:
     static std::shared_ptr<Library> load(const std::string& libraryDir, const std::string& artDir);
+    static std::shared_ptr<Library> load(const std::string& libraryDir, const std::string& artDir,
+                                         const LibraryOptions& options);
+    // Manifests given as text (name used in errors), art from artDir; for tests and tools.
+    static std::shared_ptr<Library> fromText(const std::vector<std::pair<std::string, std::string>>& manifests,
+                                             const std::string& artDir, const LibraryOptions& options = {});
     // The current runtime's library.
     static void install(std::shared_ptr<Library> library);
     static Library& current(); // throws rt::Error when none is installed
+    static std::shared_ptr<Library> installed(); // null when none is installed
 
     // Creates a symbol of the current library by name; throws rt::Error for an unknown name.
     static std::shared_ptr<DisplayObject> create(const std::string& name);
@@ -34,14 +47,15 @@ public:
 
     std::shared_ptr<DisplayObject> build(const std::string& name) const;
     bool has(const std::string& name) const;
-    std::vector<SymbolInfo> symbols() const;
+    std::vector<SymbolInfo> symbols() const; // sorted by name
+    std::optional<SymbolInfo> info(const std::string& name) const;
 
     struct Impl;
     ~Library();
 
 private:
     Library();
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Impl> impl_; // shared: timelines refer back to it weakly
 };
 
 } // namespace rt

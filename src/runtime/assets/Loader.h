@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/core/DisplayObjectContainer.h"
+#include "runtime/io/Http.h"
+#include "runtime/render/Bitmap.h"
+
+namespace rt {
+
+// Loads a picture (PNG or JPEG) from bytes or from an address and shows it as its only child.
+// Events go to the loader itself (contentLoaderInfo() is the same object): "complete" once
+// content() is ready, "ioError" (ErrorEvent with a description) when the bytes cannot be fetched
+// or decoded. Delivery is always on a later tick (the Deliver step), never inside the call.
+// A loader at work is kept alive by the runtime until it has delivered.
+class Loader : public DisplayObjectContainer {
+public:
+    Loader();
+    ~Loader() override;
+
+    void loadBytes(const std::string& bytes);
+    void load(const URLRequest& request);
+    // Stops a load under way (nothing is delivered) and keeps any earlier content.
+    void close();
+    // Removes the content.
+    void unload();
+
+    std::shared_ptr<Bitmap> content() const { return content_; }
+    EventDispatcher& contentLoaderInfo() { return *this; }
+    bool loading() const { return pending_ != 0; }
+
+    // Used by the delivery queue.
+    void deliver(unsigned ticket, std::shared_ptr<BitmapData> data, const std::string& error);
+
+private:
+    void queue(const std::string& bytes);
+    void onFetched();
+    void onFetchFailed(Event& e);
+
+    std::shared_ptr<Bitmap> content_;
+    std::shared_ptr<URLLoader> fetch_;
+    unsigned pending_ = 0; // ticket of the load under way, 0 when idle
+    unsigned nextTicket_ = 0;
+};
+
+} // namespace rt
