@@ -111,6 +111,7 @@ private:
     bool cacheAsBitmap_ = false;
     bool isMask_ = false;
     bool onStage_ = false; // between its "addedToStage" and "removedFromStage"
+    bool leaving_ = false; // its parent is dispatching its "removed" events
     std::shared_ptr<DisplayObject> mask_;
 };
 

@@ -86,8 +86,15 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const Display
                            [child](const std::shared_ptr<DisplayObject>& c) { return c.get() == child; });
     if (!child || it == children_.end()) throw Error("removeChild: the object is not a child of this container");
     std::shared_ptr<DisplayObject> held = *it;
+    // A "removed" listener removing the object again: the outer call finishes the job.
+    if (held->leaving_) return held;
     auto keep = weak_from_this().lock();
 
+    held->leaving_ = true;
+    struct Reset {
+        DisplayObject& o;
+        ~Reset() { o.leaving_ = false; }
+    } reset{*held};
     held->dispatchEvent(Event(Event::REMOVED, true));
     if (held->onStage_) {
         std::vector<std::shared_ptr<DisplayObject>> subtree;
