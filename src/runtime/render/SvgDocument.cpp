@@ -1,5 +1,6 @@
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -29,8 +30,11 @@ std::string takeMessage(GError* error) {
 
 struct SvgDocument::Impl {
     RsvgHandle* handle = nullptr;
-    // The viewport equal to the viewBox, placed at its origin, maps user coordinates 1:1.
+    // librsvg places the outer <svg> box (its width/height, else the viewport) at the viewport's
+    // origin and fits the viewBox into it (centred, keeping the aspect). `scale` and `offset` undo
+    // that fit so that user coordinates land 1:1 on the caller's coordinates.
     RsvgRectangle viewport{0, 0, 0, 0};
+    double viewBoxX = 0, viewBoxY = 0, scale = 1, offsetX = 0, offsetY = 0;
     unsigned long serial = 0;
     mutable std::map<std::string, Rectangle> bounds;
     mutable std::map<std::string, bool> elements;
@@ -46,14 +50,32 @@ struct SvgDocument::Impl {
         RsvgLength width{}, height{};
         RsvgRectangle viewBox{};
         rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
-        if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
-            viewport = viewBox;
-        } else {
-            gdouble w = 0, h2 = 0;
-            if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h2) || w <= 0 || h2 <= 0)
-                throw Error("SVG " + name + ": needs a viewBox or a width and height");
-            viewport = {0, 0, w, h2};
+        gdouble w = 0, hh = 0;
+        bool hasSize = rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &hh) && w > 0 && hh > 0;
+        if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) {
+            if (!hasSize) throw Error("SVG " + name + ": needs a viewBox or a width and height");
+            viewBox = {0, 0, w, hh};
         }
+        if (!hasSize) {
+            w = viewBox.width;
+            hh = viewBox.height;
+        }
+        viewport = {0, 0, w, hh};
+        viewBoxX = viewBox.x;
+        viewBoxY = viewBox.y;
+        scale = std::min(w / viewBox.width, hh / viewBox.height);
+        offsetX = (w - scale * viewBox.width) / 2;
+        offsetY = (hh - scale * viewBox.height) / 2;
+    }
+
+    Rectangle toUser(const RsvgRectangle& r) const {
+        return {viewBoxX + (r.x - offsetX) / scale, viewBoxY + (r.y - offsetY) / scale, r.width / scale,
+                r.height / scale};
+    }
+    void enterUserSpace(cairo_t* cr) const {
+        cairo_translate(cr, viewBoxX, viewBoxY);
+        cairo_scale(cr, 1 / scale, 1 / scale);
+        cairo_translate(cr, -offsetX, -offsetY);
     }
 };
 
@@ -106,7 +128,7 @@ Rectangle SvgDocument::bounds(const std::string& elementId) const {
                                             &ink, &logical, &error))
         throw Error("SVG " + path_ + ": cannot measure " + (id.empty() ? "the drawing" : id) + ": " +
                     takeMessage(error));
-    Rectangle r{ink.x, ink.y, ink.width, ink.height};
+    Rectangle r = impl_->toUser(ink);
     if (r.width <= 0 || r.height <= 0) r = {};
     impl_->bounds[elementId] = r;
     return r;
@@ -115,8 +137,11 @@ Rectangle SvgDocument::bounds(const std::string& elementId) const {
 void SvgDocument::render(cairo_t* cr, const std::string& elementId) const {
     GError* error = nullptr;
     std::string id = layerId(elementId);
+    cairo_save(cr);
+    impl_->enterUserSpace(cr);
     gboolean ok = id.empty() ? rsvg_handle_render_document(impl_->handle, cr, &impl_->viewport, &error)
                              : rsvg_handle_render_layer(impl_->handle, cr, id.c_str(), &impl_->viewport, &error);
+    cairo_restore(cr);
     if (!ok) throw Error("SVG " + path_ + ": cannot draw " + (id.empty() ? "the drawing" : id) + ": " +
                          takeMessage(error));
 }

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "runtime/core/Error.h"
+#include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/Drawing.h"
+#include "runtime/testing/Harness.h"
+
+namespace {
+
+const std::string kFixtures = PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/";
+
+std::shared_ptr<const rt::SvgDocument> ring() { return rt::SvgDocument::load(kFixtures + "ring.svg"); }
+
+void expectRect(const rt::Rectangle& r, double x, double y, double w, double h) {
+    EXPECT_NEAR(r.x, x, 0.5);
+    EXPECT_NEAR(r.y, y, 0.5);
+    EXPECT_NEAR(r.width, w, 0.5);
+    EXPECT_NEAR(r.height, h, 0.5);
+}
+
+TEST(SvgDocument, InkBoundsAreInUserCoordinatesWithTheSvgOriginAsRegistrationPoint) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    // The viewBox starts at -100 and width/height say 400: neither moves nor scales the art.
+    expectRect(doc->bounds(), -50, -50, 130, 130);
+    expectRect(doc->bounds("ring"), -50, -50, 100, 100);
+    expectRect(doc->bounds("#dot"), 60, 60, 20, 20); // the group's translation counts
+    EXPECT_TRUE(doc->hasElement("dot"));
+    EXPECT_FALSE(doc->hasElement("nothing"));
+
+    auto drawing = std::make_shared<rt::Drawing>(doc, "#dot");
+    drawing->setX(100);
+    drawing->setScaleX(2);
+    expectRect(drawing->getBounds(nullptr), 60, 60, 20, 20);
+    EXPECT_NEAR(drawing->width(), 40, 1);
+}
+
+TEST(SvgDocument, BrokenOrMissingArtThrowsNamingTheFile) {
+    try {
+        rt::SvgDocument::load(kFixtures + "broken.svg");
+        FAIL() << "a broken SVG loaded";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.svg"), std::string::npos) << e.what();
+    }
+    try {
+        rt::SvgDocument::fromData("<svg><g>", "inline-art");
+        FAIL() << "broken SVG text loaded";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("inline-art"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(rt::SvgDocument::load(kFixtures + "absent.svg"), rt::Error);
+    try {
+        rt::Drawing(ring(), "missing");
+        FAIL() << "a drawing of a missing element was made";
+    } catch (const rt::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("ring.svg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Drawing, ShapeHitTestUsesTheDrawnPixelsNotTheBox) {
+    rt::testing::Harness h;
+    auto drawing = h.add(std::make_shared<rt::Drawing>(ring()));
+    drawing->setX(300);
+    drawing->setY(200);
+    drawing->setScaleX(2);
+    drawing->setScaleY(2);
+    drawing->setAlpha(0); // a transparent drawing still has a shape
+
+    struct Case {
+        double localX, localY;
+        bool onPaint;
+        const char* what;
+    } cases[] = {
+        {0, 0, false, "the hole of the ring"},
+        {45, 0, true, "on the ring's stroke"},
+        {0, -44, true, "top of the ring"},
+        {-46, -46, false, "corner of the box, outside the ring"},
+        {70, 70, true, "on the dot"},
+        {60, 78, false, "corner of the dot's box"},
+        {75, -40, false, "inside the whole drawing's box, off the paint"},
+    };
+    for (const auto& c : cases) {
+        double sx = 300 + 2 * c.localX, sy = 200 + 2 * c.localY;
+        EXPECT_EQ(drawing->hitTestPoint(sx, sy, true), c.onPaint) << c.what;
+        EXPECT_EQ(drawing->hitTestContent({c.localX, c.localY}), c.onPaint) << c.what;
+        EXPECT_TRUE(drawing->hitTestPoint(sx, sy, false)) << c.what << " (box test)";
+    }
+    // One element alone: the rest of the file is not part of it.
+    rt::Drawing dot(ring(), "dot");
+    EXPECT_TRUE(dot.hitTestContent({70, 70}));
+    EXPECT_FALSE(dot.hitTestContent({45, 0}));
+}
+
+TEST(Drawing, RendersItsUserCoordinatesOneToOne) {
+    rt::testing::Harness h;
+    rt::Drawing drawing(ring());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    cairo_t* cr = cairo_create(s);
+    cairo_translate(cr, 100, 100); // SVG (0, 0) at the surface's centre
+    drawing.paintContent(cr, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    auto pixel = [&](int x, int y) {
+        return *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4);
+    };
+    EXPECT_EQ(pixel(100, 100) >> 24, 0u);         // the hole
+    EXPECT_EQ(pixel(145, 100), 0xFF3070C0u);      // ring stroke
+    EXPECT_EQ(pixel(170, 170), 0xFFE04080u);      // dot centre
+    EXPECT_EQ(pixel(185, 170) >> 24, 0u);         // right of the dot
+    cairo_surface_destroy(s);
+}
+
+TEST(ArtCache, RastersPerScaleBucketWithinABudget) {
+    rt::testing::Harness h;
+    for (double s : {0.1, 0.5, 0.99, 1.0, 1.01, 1.5, 3.3, 17.0}) {
+        double b = rt::ArtCache::bucketScale(s);
+        EXPECT_GE(b, s - 1e-9) << s;           // never coarser than needed
+        EXPECT_LT(b, s * 1.19) << s;           // at most one quarter-octave finer
+    }
+    EXPECT_DOUBLE_EQ(rt::ArtCache::bucketScale(1), 1);
+
+    auto doc = ring();
+    rt::ArtCache cache(4 << 20);
+    const rt::Raster* a = cache.raster(*doc, "", 1.0);
+    EXPECT_EQ(cache.raster(*doc, "", 0.95), a) << "nearby scales share one raster";
+    EXPECT_EQ(cache.entries(), 1u);
+    for (int i = 0; i < 24; ++i) cache.raster(*doc, "", 1 + i * 0.1);
+    EXPECT_LE(cache.bytes(), cache.byteBudget());
+    EXPECT_GT(cache.entries(), 1u);
+
+    // The runtime's cache is the runtime's own: a new runtime starts with an empty one.
+    rt::ArtCache::current().raster(*doc, "", 1);
+    EXPECT_GE(rt::ArtCache::current().entries(), 1u);
+    rt::testing::Harness fresh;
+    EXPECT_EQ(rt::ArtCache::current().entries(), 0u);
+}
+
+} // namespace

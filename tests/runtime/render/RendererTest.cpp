@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+#include "runtime/core/Error.h"
+#include "runtime/core/SimpleButton.h"
+#include "runtime/core/Sprite.h"
+#include "runtime/core/Stage.h"
+#include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/testing/Harness.h"
+
+namespace {
+
+const std::string kFixtures = PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/";
+
+uint32_t pixelAt(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    return *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + x * 4);
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return worst;
+}
+
+// Pixels further apart than `tolerance` in any channel, as a share of all pixels.
+double mismatch(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 24) {
+    int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return 1;
+    long off = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) off += channelDistance(pixelAt(a, x, y), pixelAt(b, x, y)) > tolerance;
+    return double(off) / (w * h);
+}
+
+std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, uint32_t color) {
+    auto s = std::make_shared<rt::Shape>();
+    s->graphics().beginFill(color);
+    s->graphics().drawRect(x, y, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+std::shared_ptr<rt::Shape> circle(double r, uint32_t color) {
+    auto s = std::make_shared<rt::Shape>();
+    s->graphics().beginFill(color);
+    s->graphics().drawCircle(0, 0, r);
+    s->graphics().endFill();
+    return s;
+}
+
+// The golden scene: nested transforms, a faded group of overlapping shapes, a faded drawing.
+struct Scene {
+    std::shared_ptr<rt::Sprite> arm, group;
+    std::shared_ptr<rt::Drawing> drawing;
+};
+
+Scene buildScene(rt::Stage& stage) {
+    stage.setColor(0xF4F0E8);
+    Scene s;
+    stage.addChild(rect(10, 10, 60, 40, 0x2E8B57));
+    s.arm = std::make_shared<rt::Sprite>();
+    s.arm->setX(160);
+    s.arm->setY(100);
+    s.arm->setRotation(30);
+    s.arm->setScaleX(1.5);
+    stage.addChild(s.arm);
+    auto elbow = std::make_shared<rt::Sprite>();
+    elbow->setX(40);
+    elbow->setRotation(45);
+    elbow->setScaleY(0.5);
+    s.arm->addChild(elbow);
+    elbow->addChild(rect(-20, -20, 40, 40, 0xC03030));
+    s.drawing = std::make_shared<rt::Drawing>(rt::SvgDocument::load(kFixtures + "ring.svg"));
+    s.drawing->setX(-40);
+    s.drawing->setScaleX(0.5);
+    s.drawing->setScaleY(0.5);
+    s.drawing->setAlpha(0.5);
+    s.arm->addChild(s.drawing);
+
+    s.group = std::make_shared<rt::Sprite>();
+    s.group->setX(60);
+    s.group->setY(150);
+    s.group->setAlpha(0.5);
+    stage.addChild(s.group);
+    s.group->addChild(circle(25, 0x2050D0));
+    auto second = circle(25, 0x2050D0);
+    second->setX(25);
+    s.group->addChild(second);
+    return s;
+}
+
+rt::RuntimeOptions smallStage() {
+    rt::RuntimeOptions o;
+    o.stageWidth = 240;
+    o.stageHeight = 200;
+    return o;
+}
+
+TEST(Renderer, SceneMatchesTheGoldenImageAndWrongTransformsOrAlphaDoNot) {
+    rt::testing::Harness h(smallStage());
+    Scene scene = buildScene(h.stage());
+    auto shot = rt::renderToSurface(h.stage());
+    const std::string golden = kFixtures + "scene-golden.png";
+    if (std::getenv("PUPPY_UPDATE_GOLDEN")) rt::writePng(shot.get(), golden);
+    rt::SurfacePtr expected(cairo_image_surface_create_from_png(golden.c_str()));
+    ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << golden;
+    EXPECT_LT(mismatch(shot.get(), expected.get()), 0.002);
+
+    // Each mistake a renderer could make shows up as a clear difference.
+    struct Perturbation {
+        const char* what;
+        std::function<void()> apply, undo;
+    } perturbations[] = {
+        {"outer rotation off by 4 degrees", [&] { scene.arm->setRotation(34); }, [&] { scene.arm->setRotation(30); }},
+        {"drawing moved by 3 units", [&] { scene.drawing->setX(-37); }, [&] { scene.drawing->setX(-40); }},
+        {"drawing's alpha", [&] { scene.drawing->setAlpha(0.8); }, [&] { scene.drawing->setAlpha(0.5); }},
+        {"group's alpha", [&] { scene.group->setAlpha(0.75); }, [&] { scene.group->setAlpha(0.5); }},
+    };
+    for (auto& p : perturbations) {
+        p.apply();
+        auto wrong = rt::renderToSurface(h.stage());
+        EXPECT_GT(mismatch(wrong.get(), expected.get()), 0.004) << p.what;
+        p.undo();
+    }
+}
+
+TEST(Renderer, AlphaFadesAGroupAsOneImage) {
+    rt::testing::Harness h(smallStage());
+    h.stage().setColor(0xFFFFFF);
+    Scene scene = buildScene(h.stage());
+    auto shot = rt::renderToSurface(h.stage());
+    // The two circles of the faded group overlap at (72, 150): no darker than either alone.
+    uint32_t overlap = pixelAt(shot.get(), 72, 150), single = pixelAt(shot.get(), 45, 150);
+    EXPECT_LE(channelDistance(overlap, single), 2) << std::hex << overlap << " vs " << single;
+    EXPECT_GT(channelDistance(single, 0xFFFFFFFF), 40) << "the group is drawn at all";
+}
+
+TEST(Renderer, VisibilityMasksAndButtonStates) {
+    rt::testing::Harness h(smallStage());
+    h.stage().setColor(0xFFFFFF);
+    auto hidden = h.add(rect(0, 0, 20, 20, 0xFF0000));
+    hidden->setVisible(false);
+
+    auto masked = h.add(rect(100, 100, 80, 80, 0x00FF00));
+    auto mask = h.add(circle(20, 0x000000));
+    mask->setX(140);
+    mask->setY(140);
+    masked->setMask(mask);
+
+    auto button = std::make_shared<rt::SimpleButton>(rect(0, 0, 30, 30, 0x0000FF), nullptr,
+                                                     rect(0, 0, 30, 30, 0xFF00FF), rect(0, 0, 30, 30, 0));
+    button->setX(200);
+    button->setY(10);
+    h.add(button);
+
+    auto shot = rt::renderToSurface(h.stage());
+    EXPECT_EQ(pixelAt(shot.get(), 10, 10), 0xFFFFFFFFu) << "invisible objects are not drawn";
+    EXPECT_EQ(pixelAt(shot.get(), 140, 140), 0xFF00FF00u) << "inside the mask";
+    EXPECT_EQ(pixelAt(shot.get(), 105, 105), 0xFFFFFFFFu) << "outside the mask's shape";
+    EXPECT_EQ(pixelAt(shot.get(), 215, 25), 0xFF0000FFu) << "the up state";
+
+    button->setState(rt::SimpleButton::State::Down);
+    mask->setX(110); // the mask moves, the masked square stays
+    shot = rt::renderToSurface(h.stage());
+    EXPECT_EQ(pixelAt(shot.get(), 215, 25), 0xFFFF00FFu) << "the down state";
+    EXPECT_EQ(pixelAt(shot.get(), 105, 140), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(shot.get(), 140, 140), 0xFFFFFFFFu);
+}
+
+TEST(Renderer, SnapshotWritesAPngOfTheStage) {
+    rt::testing::Harness h(smallStage());
+    h.stage().setColor(0x123456);
+    std::string path = ::testing::TempDir() + "render-snapshot.png";
+    rt::saveSnapshot(h.stage(), path);
+    rt::SurfacePtr back(cairo_image_surface_create_from_png(path.c_str()));
+    ASSERT_EQ(cairo_surface_status(back.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back.get()), 240);
+    EXPECT_EQ(pixelAt(back.get(), 5, 5), 0xFF123456u);
+    EXPECT_THROW(rt::saveSnapshot(h.stage(), "/nonexistent-dir/x.png"), rt::Error);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/core/Application.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Listener.h"
+#include "runtime/core/Stage.h"
+#include "runtime/sdl/Window.h"
+#include "runtime/testing/Harness.h"
+
+namespace {
+
+TEST(WindowMapping, StretchesTheStageOverTheWholeWindowOnEachAxis) {
+    struct Case {
+        double wx, wy, ww, wh;
+        double sx, sy;
+    } cases[] = {
+        {0, 0, 800, 600, 0, 0},
+        {400, 300, 800, 600, 512, 384},          // centre to centre
+        {800, 600, 800, 600, 1024, 768},         // far corner to far corner
+        {1024, 100, 2048, 400, 512, 192},        // wide window: no letterbox, y stretched on its own
+        {50, 384, 100, 768, 512, 384},           // narrow window
+    };
+    for (const auto& c : cases) {
+        rt::Point p = rt::windowToStage(c.wx, c.wy, c.ww, c.wh, 1024, 768);
+        EXPECT_DOUBLE_EQ(p.x, c.sx) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+        EXPECT_DOUBLE_EQ(p.y, c.sy) << c.wx << "," << c.wy << " in " << c.ww << "x" << c.wh;
+    }
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        rt::WindowOptions options;
+        options.width = 512;
+        options.height = 384;
+        window = std::make_unique<rt::Window>(h.runtime(), options);
+    }
+    void push(SDL_Event e) {
+        e.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void mouseButton(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        push(e);
+    }
+    void key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.key.keysym.sym = sym;
+        push(e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+        e.window.event = what;
+        push(e);
+    }
+
+    rt::testing::Harness h;
+    std::unique_ptr<rt::Window> window;
+};
+
+TEST_F(WindowTest, TicksDrawFramesAndPressesArriveInStageCoordinates) {
+    h.tick(3);
+    EXPECT_EQ(window->framesDrawn(), 3u);
+
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50); // a half-size window: stage is twice the window
+    h.tick();
+    EXPECT_TRUE(h.runtime().pointer().isDown());
+    EXPECT_DOUBLE_EQ(h.runtime().pointer().position().x, 200);
+    EXPECT_DOUBLE_EQ(h.runtime().pointer().position().y, 100);
+    rt::Point p = window->toStage(256, 192);
+    EXPECT_DOUBLE_EQ(p.x, 512);
+    EXPECT_DOUBLE_EQ(p.y, 384);
+
+    mouseButton(SDL_MOUSEBUTTONUP, 10, 20);
+    h.tick();
+    EXPECT_FALSE(h.runtime().pointer().isDown());
+    EXPECT_DOUBLE_EQ(h.runtime().pointer().position().x, 20);
+}
+
+TEST_F(WindowTest, KeysFocusAndCloseReachTheApplication) {
+    auto& app = h.runtime().application();
+    std::vector<unsigned> keys;
+    app.addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::Listener::function("keys", [&](rt::Event& e) {
+        auto& k = static_cast<rt::KeyboardEvent&>(e);
+        keys.push_back(k.keyCode());
+        e.preventDefault(); // keep the back key from leaving
+    }));
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_F1);
+    key(SDL_KEYDOWN, SDLK_a);
+    h.tick();
+    EXPECT_EQ(keys, (std::vector<unsigned>{rt::Keyboard::BACK, rt::Keyboard::BACK, rt::Keyboard::MENU, 'A'}));
+    EXPECT_FALSE(h.runtime().exitRequested());
+
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    h.tick();
+    EXPECT_FALSE(app.active());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    h.tick();
+    EXPECT_TRUE(app.active());
+
+    bool exiting = false;
+    app.addEventListener(rt::Event::EXITING, rt::Listener::function("exit", [&](rt::Event&) { exiting = true; }));
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    h.tick();
+    EXPECT_TRUE(exiting);
+    EXPECT_TRUE(h.runtime().exitRequested());
+}
+
+TEST_F(WindowTest, DisplayStateFollowsTheStage) {
+    h.stage().setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
+    h.tick();
+    EXPECT_TRUE(window->fullscreen());
+    window->setFullscreen(false);
+    EXPECT_EQ(h.stage().displayState(), rt::Stage::NORMAL);
+    EXPECT_FALSE(window->fullscreen());
+}
+
+} // namespace
