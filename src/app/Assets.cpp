@@ -30,9 +30,11 @@ std::string findAssetsDir() {
     throw std::runtime_error("no assets folder found (set PUPPY_ASSETS)");
 }
 
-std::shared_ptr<rt::Library> loadLibrary(const std::string& assetsDir) {
+std::shared_ptr<rt::Library> loadLibrary(const std::string& assetsDir, bool strictClasses) {
     fs::path root(assetsDir);
-    return rt::Library::load((root / "library").string(), (root / "art").string());
+    rt::LibraryOptions options;
+    options.strictClasses = strictClasses;
+    return rt::Library::load((root / "library").string(), (root / "art").string(), options);
 }
 
 } // namespace app

@@ -12,6 +12,7 @@ namespace app {
 // program. Throws std::runtime_error when none exists.
 std::string findAssetsDir();
 // Loads <assets>/library with <assets>/art (throws rt::Error naming what is wrong).
-std::shared_ptr<rt::Library> loadLibrary(const std::string& assetsDir);
+// Looking at art (--render-symbol, --list-symbols) tolerates classes the game doesn't have yet.
+std::shared_ptr<rt::Library> loadLibrary(const std::string& assetsDir, bool strictClasses = true);
 
 } // namespace app

@@ -86,7 +86,7 @@ int runHeadless(const app::Options& options) {
 int renderSymbol(const app::Options& options) {
     rt::Runtime runtime;
     routeLog(runtime, options.logFile);
-    rt::Library::install(app::loadLibrary(app::findAssetsDir()));
+    rt::Library::install(app::loadLibrary(app::findAssetsDir(), false));
     app::renderSymbol({options.symbol, options.frame, options.scale, options.transparent}, options.out);
     return 0;
 }
@@ -94,7 +94,7 @@ int renderSymbol(const app::Options& options) {
 int listSymbols(const app::Options& options) {
     rt::Runtime runtime;
     routeLog(runtime, options.logFile);
-    auto library = app::loadLibrary(app::findAssetsDir());
+    auto library = app::loadLibrary(app::findAssetsDir(), false);
     app::listSymbols(*library, std::cout);
     return 0;
 }
