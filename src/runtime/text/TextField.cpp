@@ -321,17 +321,23 @@ double TextField::textHeight() const {
 
 int TextField::numLines() const { return pango_layout_get_line_count(layout()); }
 
+// A line runs to the start of the next one, so its line break (if any) belongs to it.
+static std::pair<size_t, size_t> lineBytes(PangoLayout* layout, int lineIndex, size_t textSize) {
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, lineIndex);
+    if (!line) return {textSize, textSize};
+    PangoLayoutLine* next = pango_layout_get_line_readonly(layout, lineIndex + 1);
+    size_t end = next ? static_cast<size_t>(next->start_index) : textSize;
+    return {static_cast<size_t>(line->start_index), end};
+}
+
 std::string TextField::getLineText(int lineIndex) const {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout(), lineIndex);
-    if (!line) return {};
-    return text_.substr(static_cast<size_t>(line->start_index), static_cast<size_t>(line->length));
+    auto [begin, end] = lineBytes(layout(), lineIndex, text_.size());
+    return text_.substr(begin, end - begin);
 }
 
 int TextField::getLineLength(int lineIndex) const {
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout(), lineIndex);
-    if (!line) return 0;
-    return charOfByte(static_cast<size_t>(line->start_index + line->length)) -
-           charOfByte(static_cast<size_t>(line->start_index));
+    auto [begin, end] = lineBytes(layout(), lineIndex, text_.size());
+    return charOfByte(end) - charOfByte(begin);
 }
 
 int TextField::getLineIndexOfChar(int charIndex) const {
@@ -348,8 +354,7 @@ size_t TextField::byteOfChar(int charIndex) const {
 }
 
 int TextField::charOfByte(size_t byte) const {
-    auto it = std::upper_bound(charBytes_.begin(), charBytes_.end(), byte);
-    return static_cast<int>(it - charBytes_.begin()) - (it != charBytes_.begin() && *(it - 1) == byte ? 1 : 0);
+    return static_cast<int>(std::lower_bound(charBytes_.begin(), charBytes_.end(), byte) - charBytes_.begin());
 }
 
 double TextField::lineTop(int line) const {
