@@ -1,0 +1,260 @@
+#include "shell/GameMain.h"
+
+#include <cmath>
+
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/core/Error.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+#include "runtime/text/TextField.h"
+#include "shell/API.h"
+#include "shell/DataVo.h"
+#include "shell/FrameUtils.h"
+#include "sound/MouseHideHelp.h"
+#include "sound/MusicController.h"
+#include "sound/Slider.h"
+#include "sound/SliderEvent.h"
+#include "ui/FadeScreenHelp.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = rt::ClassRegistry::add<GameMain>("GameMain");
+
+struct DocumentClip {
+    std::weak_ptr<GameMain> clip;
+};
+DocumentClip& documentClip() { return *rt::Runtime::current().singleton<DocumentClip>(); }
+
+constexpr double kPollMs = 1000;
+} // namespace
+
+std::shared_ptr<GameMain> GameMain::current() {
+    auto* runtime = rt::Runtime::currentOrNull();
+    return runtime ? documentClip().clip.lock() : nullptr;
+}
+
+void GameMain::constructed() {
+    documentClip().clip = std::static_pointer_cast<GameMain>(shared_from_this());
+    std::weak_ptr<GameMain> weak = documentClip().clip;
+    addFrameScript(0, [weak] {
+        if (auto self = weak.lock()) self->frameOneSetup();
+    });
+    if (stage())
+        initStage();
+    else
+        addEventListener(rt::Event::ADDED_TO_STAGE, rt::Listener(this, &GameMain::onAddedToStage));
+}
+
+void GameMain::onAddedToStage() { initStage(); }
+
+void GameMain::initStage() {
+    removeEventListener(rt::Event::ADDED_TO_STAGE, rt::Listener(this, &GameMain::onAddedToStage));
+    if (m_stageInited) return;
+    m_stageInited = true;
+    auto& bus = API::eventListener();
+    bus.add(GameType::NEXT_GAME, rt::Listener(this, &GameMain::onNextGameEvent));
+    bus.add(GameType::MORE_GAME, rt::Listener(this, &GameMain::onMoreGame));
+    for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
+    FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
+    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
+    FrameUtils::frameHandler(std::static_pointer_cast<rt::MovieClip>(shared_from_this()), "startFrame",
+                             HandlerAction::make([weak] {
+                                 if (auto self = weak.lock()) self->setStartScript();
+                             }));
+}
+
+void GameMain::frameOneSetup() {
+    // Advert manager: create AdMobAsV3 (or destroy the banner of the existing one) here.
+    // Cross-promotion: Corvane::init with the game key, subscribe "moreAppsClicked",
+    // "moreAppsDismissed", "bannerClicked" on its DISPACHER, CorvaneOutClick = false.
+    // Rating prompt: create RatePrompt where the advert manager reports support.
+    chartboostMuteSound = false;
+    chartBoostInterstitial = false;
+    // Chartboost: start the client on Android / iOS and wait for its "initialised" report.
+    auto& stage = rt::Runtime::current().stage();
+    stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
+    stage.setAlign("TL");
+    stage.setScaleMode(rt::Stage::EXACT_FIT);
+    // Privacy screen: PrivacyPolicy::INS()->hide().
+    stop();
+
+    totalFrameToLoad = 0;
+    frameLoaded = 0;
+    percentage = 0;
+    delaycount = 5;
+    if (auto bar = getChildAs<rt::DisplayObjectContainer>("bar_content")) {
+        if (auto text = bar->getChildAs<rt::TextField>("Loader_txt")) text->setText("");
+        if (auto load = bar->getChildAs<rt::DisplayObjectContainer>("loadbar"))
+            if (auto fill = load->getChildByName("bar")) fill->setScaleX(0);
+    } else {
+        rt::trace("GameMain: no preloader bar \"bar_content\"");
+    }
+    interstitialSkip = 0;
+    preloaderActive = true;
+    timerPreloader = std::make_shared<rt::Timer>(delaycount * 1000.0, 1);
+    timerPreloader->addEventListener(rt::TimerEvent::TIMER, rt::Listener(this, &GameMain::startGamePreloader));
+    timerPreloader->start();
+    m_progressing = true;
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
+    // Leave dialog: create LeaveUi with the stage and this clip.
+}
+
+void GameMain::progressing() {
+    try {
+        totalFrameToLoad = rt::Runtime::current().stage().frameRate() * delaycount;
+        frameLoaded += 1;
+        percentage = frameLoaded / totalFrameToLoad;
+        const int whole = static_cast<int>(std::floor(percentage * 100));
+        auto bar = getChildAs<rt::DisplayObjectContainer>("bar_content");
+        if (!bar) throw rt::Error("no preloader bar");
+        if (auto text = bar->getChildAs<rt::TextField>("Loader_txt")) text->setText(std::to_string(whole) + "%");
+        if (auto load = bar->getChildAs<rt::DisplayObjectContainer>("loadbar"))
+            if (auto fill = load->getChildByName("bar")) fill->setScaleX(percentage);
+        if (whole >= 100 && m_progressing) {
+            m_progressing = false;
+            removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
+            std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
+            intervalWaitLoadGame = rt::setInterval(
+                [weak] {
+                    if (auto self = weak.lock()) self->doLoadGame();
+                },
+                kPollMs);
+        }
+    } catch (const std::exception&) {
+        // A broken bar must not stop the count: the next tick tries again.
+    }
+}
+
+void GameMain::startGamePreloader() {
+    preloaderActive = false;
+    interstitialSkip = 1;
+}
+
+void GameMain::doLoadGame() {
+    if (!interstitialSkip) return;
+    preloaderActive = false;
+    rt::clearInterval(intervalWaitLoadGame);
+    intervalWaitLoadGame = 0;
+    play();
+}
+
+void GameMain::installMainFrameActions() {
+    if (!m_main) return;
+    std::weak_ptr<rt::MovieClip> main = m_main;
+    m_main->addFrameScript(0, [main] {
+        // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
+        if (auto clip = main.lock()) clip->stop();
+    });
+    // Frame 2: destroy the banner; the rating prompt's dialog and event count.
+    // Frame 3: the top-centre banner on tablets.
+    // Frame 16: destroy and hide the banner, chartBoostInterstitial = true, the Chartboost interstitial.
+}
+
+void GameMain::setStartScript() {
+    stop();
+    m_main = getChildAs<rt::MovieClip>("main");
+    if (!m_main) {
+        rt::trace("GameMain: no main clip \"main\"");
+        return;
+    }
+    installMainFrameActions();
+    m_currentStep -= 1;
+    try {
+        onNextGame(nullptr);
+    } catch (const std::exception& e) {
+        rt::trace(e.what());
+    }
+    if (auto slider = getChildAs<Slider>("slider")) {
+        slider->addEventListener(SliderEvent::CHANGE, rt::Listener(this, &GameMain::onMusicVolumeChange));
+        slider->setMaximum(1);
+        slider->setMinimum(0);
+        slider->setSnapInterval(0.05);
+        slider->setValue(0.5);
+        m_sliderHideHelp = std::make_shared<MouseHideHelp>();
+        m_sliderHideHelp->setData(slider);
+    }
+    m_musicHideHelp = std::make_shared<MouseHideHelp>();
+    if (auto button = getChildByName("btnMusic")) m_musicHideHelp->setData(button);
+    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
+    m_id = rt::setInterval(
+        [weak] {
+            if (auto self = weak.lock()) self->setCatMusic();
+        },
+        (20 + MathUtils::random() * 25) * 1000);
+}
+
+void GameMain::setCatMusic() {
+    rt::clearInterval(m_id);
+    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
+    m_id = rt::setInterval(
+        [weak] {
+            if (auto self = weak.lock()) self->setCatMusic();
+        },
+        (10 + MathUtils::random() * 20) * 1000);
+    if (m_currentStep >= 2)
+        MusicController::getInstance()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
+}
+
+void GameMain::onMusicVolumeChange(rt::Event& event) {
+    if (auto* change = dynamic_cast<SliderEvent*>(&event))
+        MusicController::getInstance()->setBgSoundVolume(change->value());
+}
+
+void GameMain::activateSound(bool on) {
+    if (preloaderActive) return;
+    MusicController::getInstance()->muteSound(on ? 1 : 0);
+}
+
+void GameMain::btnLinkHandler() {
+    rt::trace("btnLinkHandler called");
+    // Advert banner: adMob->setVisibility(false).
+    // More-games panel: Corvane::showMoreGamesApp(this).
+}
+
+void GameMain::onMoreGame() { btnLinkHandler(); }
+
+void GameMain::onNextGameEvent(rt::Event& event) { onNextGame(dynamic_cast<BusEvent*>(&event)); }
+
+std::string GameMain::stepClassName(int index) const {
+    if (index < 0 || index >= StepRegistry::kSceneCount) return "";
+    const auto* entry = m_clzList[static_cast<size_t>(index)];
+    return entry ? entry->className : "";
+}
+
+void GameMain::onNextGame(BusEvent* event) {
+    if (m_gameStep) {
+        m_gameStep->dispose();
+        // The old scene may be inside its own click handler: keep it until the next change.
+        m_retiredStep = std::move(m_gameStep);
+        m_gameStep.reset();
+    }
+    int index = m_currentStep + 1;
+    if (event) {
+        const auto& type = event->dataType();
+        const int amount = event->dataAsInt();
+        if (type == "add")
+            index = m_currentStep + amount;
+        else if (type == "remove")
+            index = std::max(0, m_currentStep - amount);
+        else if (type == "stay")
+            index = amount;
+    }
+    m_currentStep = index;
+    if (m_main) {
+        // Beyond the last frame the clip rests on its last frame.
+        const int frame = std::clamp(index + 1, 1, m_main->totalFrames());
+        m_main->gotoAndStop(frame);
+    }
+    const StepRegistry::Entry* entry =
+        index >= 0 && index < StepRegistry::kSceneCount ? m_clzList[static_cast<size_t>(index)] : nullptr;
+    if (!entry) throw rt::Error("还没有定义类对象:" + std::to_string(index));
+    FadeScreenHelp().start();
+    rt::trace("[currentStep:] " + std::to_string(index));
+    m_gameStep = entry->factory();
+    if (m_gameStep) m_gameStep->play(m_main);
+}
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "runtime/core/Log.h"
+#include "runtime/core/MovieClip.h"
+#include "shell/DataVo.h"
+
+namespace game::detail {
+
+// A required child of a scene's frame: missing art is logged, and the scene goes on without it.
+template <class T>
+std::shared_ptr<T> requiredChild(const std::shared_ptr<rt::MovieClip>& main, const std::string& name) {
+    auto child = main ? main->getChildAs<T>(name) : nullptr;
+    if (!child) rt::trace("missing child \"" + name + "\" on frame " + std::to_string(main ? main->currentFrame() : 0));
+    return child;
+}
+
+// Shows the chosen puppy's frame on a pet clip.
+inline void showPetFrame(const std::shared_ptr<rt::MovieClip>& pet) {
+    if (!pet) return;
+    const int frame = DataVo::petNo();
+    if (frame >= 1 && frame <= pet->totalFrames())
+        pet->gotoAndStop(frame);
+    else
+        rt::trace("pet clip has no frame " + std::to_string(frame));
+}
+
+} // namespace game::detail

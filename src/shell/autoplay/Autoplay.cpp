@@ -1,0 +1,106 @@
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "app/Autoplay.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/render/SnapshotWriter.h"
+#include "shell/GameMain.h"
+#include "shell/autoplay/AutoplayStrategy.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kStartLimitMs = 30000; // preloader and first scene
+constexpr double kSceneLimitMs = 60000;
+constexpr double kFinaleSettleMs = 2000; // let the finale come in before the last picture
+constexpr int kFinaleIndex = 15;
+
+const bool registered = app::setAutoplay(&runAutoplay);
+
+class Snapshots {
+public:
+    explicit Snapshots(rt::Runtime& runtime, const std::string& dir) {
+        if (!dir.empty()) m_writer = std::make_unique<rt::SnapshotWriter>(runtime, dir);
+    }
+    void shoot(int index, const char* when) {
+        if (!m_writer) return;
+        char name[64];
+        std::snprintf(name, sizeof name, "scene-%02d-%s", index, when);
+        try {
+            m_writer->shoot(name);
+        } catch (const std::exception& e) {
+            rt::trace(std::string("autoplay: snapshot failed: ") + e.what());
+        }
+    }
+
+private:
+    std::unique_ptr<rt::SnapshotWriter> m_writer;
+};
+
+void tickSafely(rt::Runtime& runtime) {
+    try {
+        runtime.tick();
+    } catch (const std::exception& e) {
+        rt::trace(std::string("autoplay: ") + e.what());
+    }
+}
+
+} // namespace
+
+int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
+    auto game = GameMain::current();
+    if (!game) {
+        std::printf("autoplay: no document clip GameMain\n");
+        return 3;
+    }
+    Snapshots snapshots(runtime, snapshotDir);
+    std::shared_ptr<IGameStep> scene;
+    std::unique_ptr<AutoplayStrategy> strategy;
+    int index = -1;
+    double enteredAt = runtime.now();
+
+    while (!runtime.exitRequested()) {
+        tickSafely(runtime);
+        const double now = runtime.now();
+        auto current = game->gameStep();
+        if (current && current != scene) {
+            if (index >= 0) snapshots.shoot(index, "done");
+            scene = current;
+            index = game->currentStep();
+            enteredAt = now;
+            std::printf("autoplay: scene %d %s\n", index, game->stepClassName(index).c_str());
+            std::fflush(stdout);
+            snapshots.shoot(index, "enter");
+            strategy = AutoplayRegistry::make(index);
+            if (!strategy) std::printf("autoplay: no strategy for scene %d\n", index);
+        }
+        if (index == kFinaleIndex) {
+            if (now - enteredAt >= kFinaleSettleMs) {
+                snapshots.shoot(index, "done");
+                std::printf("autoplay: finale reached\n");
+                return 0;
+            }
+            continue;
+        }
+        const double limit = index < 0 ? kStartLimitMs : kSceneLimitMs;
+        if (now - enteredAt > limit) {
+            if (index >= 0) snapshots.shoot(index, "stuck");
+            std::printf("autoplay: stuck in scene %d %s\n", index, index >= 0 ? game->stepClassName(index).c_str() : "(start)");
+            return 10 + std::max(index, 0);
+        }
+        if (strategy) {
+            AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt};
+            try {
+                strategy->step(context);
+            } catch (const std::exception& e) {
+                rt::trace(std::string("autoplay: ") + e.what());
+            }
+        }
+    }
+    return runtime.exitCode();
+}
+
+} // namespace game

@@ -1,0 +1,66 @@
+#include <map>
+
+#include "runtime/core/DisplayObjectContainer.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/core/Stage.h"
+#include "shell/autoplay/AutoplayStrategy.h"
+
+namespace game {
+
+namespace {
+std::map<int, AutoplayRegistry::Factory>& factories() {
+    static std::map<int, AutoplayRegistry::Factory> table;
+    return table;
+}
+} // namespace
+
+bool AutoplayRegistry::add(int index, Factory factory) {
+    if (!factory) return false;
+    factories()[index] = std::move(factory);
+    return true;
+}
+
+std::unique_ptr<AutoplayStrategy> AutoplayRegistry::make(int index) {
+    auto it = factories().find(index);
+    return it == factories().end() ? nullptr : it->second();
+}
+
+std::shared_ptr<rt::DisplayObject> AutoplayContext::find(const std::string& path) const {
+    if (!main) return nullptr;
+    std::shared_ptr<rt::DisplayObject> at = main;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t dot = path.find('.', start);
+        const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        auto container = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(at);
+        if (!container) return nullptr;
+        at = container->getChildByName(part);
+        if (!at) return nullptr;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return at;
+}
+
+rt::Point AutoplayContext::centreOf(const rt::DisplayObject& object) const {
+    const auto bounds = object.getBounds(&runtime.stage());
+    return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+}
+
+void AutoplayContext::move(double x, double y) { runtime.pointer().move(x, y); }
+void AutoplayContext::press(double x, double y) {
+    runtime.pointer().move(x, y);
+    runtime.pointer().down(x, y);
+}
+void AutoplayContext::release(double x, double y) { runtime.pointer().up(x, y); }
+void AutoplayContext::click(double x, double y) {
+    press(x, y);
+    release(x, y);
+}
+void AutoplayContext::click(const rt::DisplayObject& object) {
+    const auto p = centreOf(object);
+    click(p.x, p.y);
+}
+bool AutoplayContext::pointerDown() const { return runtime.pointer().isDown(); }
+
+} // namespace game

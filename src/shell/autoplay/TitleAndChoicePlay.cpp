@@ -1,0 +1,50 @@
+#include "runtime/core/DisplayObject.h"
+#include "shell/autoplay/AutoplayStrategy.h"
+
+namespace game {
+
+namespace {
+
+// The scene-change veil takes clicks for 1.5 s; taps start after it.
+constexpr double kVeilMs = 1600;
+constexpr double kRetryMs = 1500;
+
+// Taps the play button once the title animation has brought it in; taps again if nothing moves.
+class TitlePlay : public AutoplayStrategy {
+public:
+    void step(AutoplayContext& c) override {
+        if (c.sceneMs < kVeilMs || c.sceneMs < m_nextTry) return;
+        auto button = c.find("stepMC.btnPlay");
+        if (!button || !button->visible()) return;
+        c.click(*button);
+        m_nextTry = c.sceneMs + kRetryMs;
+    }
+
+private:
+    double m_nextTry = 0;
+};
+
+// Chooses a puppy (a different one on each pass).
+class PetChoicePlay : public AutoplayStrategy {
+public:
+    void step(AutoplayContext& c) override {
+        if (c.sceneMs < kVeilMs || c.sceneMs < m_nextTry) return;
+        static int pass = 0;
+        const int puppy = 1 + (4 + pass++ * 5) % 11;
+        auto button = c.find("p" + std::to_string(puppy));
+        if (!button) button = c.find("p1");
+        if (!button) return;
+        c.click(*button);
+        m_nextTry = c.sceneMs + kRetryMs;
+    }
+
+private:
+    double m_nextTry = 0;
+};
+
+const bool registered = AutoplayRegistry::add(0, [] { return std::make_unique<TitlePlay>(); }) &&
+                        AutoplayRegistry::add(1, [] { return std::make_unique<PetChoicePlay>(); });
+
+} // namespace
+
+} // namespace game

@@ -1,0 +1,112 @@
+#include "sound/MusicController.h"
+
+#include <climits>
+
+#include "runtime/core/Event.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kMusic = "bgAudio";
+constexpr int kMusicRepeats = 9999;
+} // namespace
+
+std::shared_ptr<MusicController> MusicController::getInstance() {
+    return rt::Runtime::current().singleton<MusicController>();
+}
+
+MusicController::MusicController() : m_hasBgSound(rt::Sounds::has(kMusic)) {}
+
+void MusicController::setIsRunning(bool on) {
+    if (!m_hasBgSound) return;
+    m_isRunning = on;
+    if (!m_channel) {
+        m_channel = rt::Sounds::play(kMusic, 0, kMusicRepeats, 0);
+        if (!m_channel) {
+            m_hasBgSound = false;
+            return;
+        }
+    }
+    applyMusicVolume();
+}
+
+void MusicController::applyMusicVolume() {
+    if (!m_channel) return;
+    m_channel->setVolume(m_isRunning && !m_muted ? m_volumeSize : 0);
+}
+
+void MusicController::setBgSoundVolume(double volume) {
+    m_volumeSize = volume; // heard at once, or when a temporary mute ends
+    applyMusicVolume();
+}
+
+void MusicController::playSound(const std::string& soundName, int loop) {
+    if (!m_isRunning) return;
+    start(soundName, soundName, loop, true);
+}
+
+void MusicController::playKeySound(const std::string& name, const std::string& key, int count) {
+    start(name, key.empty() ? name : key, count, false);
+}
+
+bool MusicController::start(const std::string& name, const std::string& key, int loop, bool logFailure) {
+    std::shared_ptr<rt::SoundChannel> channel;
+    if (rt::Sounds::has(name)) channel = rt::Sounds::play(name, 0, loop == -1 ? INT_MAX : loop, 1);
+    if (!channel) {
+        if (logFailure) rt::trace("soundError:" + name);
+        return false;
+    }
+    if (loop != 0 && loop != -1) {
+        std::weak_ptr<rt::SoundChannel> weak = channel;
+        std::weak_ptr<MusicController> self = std::static_pointer_cast<MusicController>(shared_from_this());
+        channel->addEventListener(
+            rt::Event::SOUND_COMPLETE, rt::Listener::function(shared_from_this(), "soundComplete:" + key, [self, weak, key](rt::Event&) {
+                auto controller = self.lock();
+                auto ended = weak.lock();
+                if (!controller || !ended) return;
+                auto it = controller->m_soundDic.find(key);
+                if (it != controller->m_soundDic.end() && it->second == ended) controller->m_soundDic.erase(it);
+            }));
+    }
+    m_soundDic[key] = channel; // an earlier instance under the key plays on, no longer filed
+    channel->setVolume(1);
+    return true;
+}
+
+void MusicController::stopSound(const std::string& key) {
+    auto it = m_soundDic.find(key);
+    if (it == m_soundDic.end()) return;
+    auto channel = it->second;
+    m_soundDic.erase(it);
+    channel->stop();
+}
+
+void MusicController::stopAllSound() {
+    auto all = std::move(m_soundDic);
+    m_soundDic.clear();
+    for (auto& [key, channel] : all) channel->stop();
+}
+
+double MusicController::getSoundVolume(const std::string& key) const {
+    auto it = m_soundDic.find(key);
+    return it == m_soundDic.end() ? -1 : it->second->volume();
+}
+
+void MusicController::setSoundVolume(const std::string& key, double volume) {
+    auto it = m_soundDic.find(key);
+    if (it != m_soundDic.end()) it->second->setVolume(volume);
+}
+
+bool MusicController::isActive(const std::string& key) const { return m_soundDic.count(key) > 0; }
+
+void MusicController::muteSound(int state) {
+    if (state == 0) previousSoundState = m_isRunning;
+    if (!previousSoundState) return;
+    // The player's volume stays in m_volumeSize; the mute only holds the music at 0.
+    m_muted = state == 0;
+    applyMusicVolume();
+}
+
+} // namespace game

@@ -1,0 +1,9 @@
+#include "ui/CursorManager.h"
+
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+std::shared_ptr<CursorManager> CursorManager::getInstance() { return rt::Runtime::current().singleton<CursorManager>(); }
+
+} // namespace game

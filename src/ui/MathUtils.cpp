@@ -1,0 +1,26 @@
+#include "ui/MathUtils.h"
+
+#include <random>
+
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+namespace {
+struct RandomSource {
+    RandomSource() : engine(std::random_device{}()) {}
+    std::mt19937_64 engine;
+    std::function<double()> scripted;
+};
+RandomSource& source() { return *rt::Runtime::current().singleton<RandomSource>(); }
+} // namespace
+
+double MathUtils::random() {
+    auto& s = source();
+    if (s.scripted) return s.scripted();
+    return std::uniform_real_distribution<double>(0.0, 1.0)(s.engine);
+}
+
+void MathUtils::setRandomSource(std::function<double()> scripted) { source().scripted = std::move(scripted); }
+
+} // namespace game
