@@ -1,0 +1,162 @@
+// A busy stage: 300 cached SVG drawings at varying scale, rotation and alpha, plus 20 text
+// fields, drawn by the renderer; and the same cached rasters drawn straight with Cairo, for the
+// renderer's overhead. Prints the median frame time of each and their ratio.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "runtime/core/Sprite.h"
+#include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/testing/Harness.h"
+#if __has_include("runtime/text/TextField.h")
+#include "runtime/text/TextField.h"
+#define HAVE_TEXT 1
+#endif
+
+namespace {
+
+const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-40 -40 80 80">
+  <circle r="34" fill="#f2c48d" stroke="#8a5a2b" stroke-width="4"/>
+  <ellipse cx="-14" cy="-8" rx="6" ry="8" fill="#3b2a20"/><ellipse cx="14" cy="-8" rx="6" ry="8" fill="#3b2a20"/>
+  <path d="M -16 12 Q 0 26 16 12" fill="none" stroke="#3b2a20" stroke-width="4"/>
+</svg>)svg";
+
+struct Placed {
+    double x, y, scale, rotation, alpha;
+};
+
+std::vector<Placed> layout() {
+    std::vector<Placed> out;
+    for (int i = 0; i < 300; ++i)
+        out.push_back({std::fmod(i * 97.0, 1024), std::fmod(i * 53.0, 768), 0.6 + (i % 7) * 0.15, (i * 37) % 360 - 180.0,
+                       i % 3 == 0 ? 0.6 : 1.0});
+    return out;
+}
+
+struct Fixture {
+    rt::testing::Harness harness;
+    std::shared_ptr<const rt::SvgDocument> art = rt::SvgDocument::fromData(kArt, "bench art");
+    rt::SurfacePtr target{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768)};
+    std::vector<Placed> placed = layout();
+
+    Fixture() {
+        auto& stage = harness.stage();
+        for (const auto& p : placed) {
+            auto d = std::make_shared<rt::Drawing>(art);
+            d->setX(p.x);
+            d->setY(p.y);
+            d->setScaleX(p.scale);
+            d->setScaleY(p.scale);
+            d->setRotation(p.rotation);
+            d->setAlpha(p.alpha);
+            stage.addChild(d);
+        }
+        const int texts = std::getenv("BENCH_NO_TEXT") ? 0 : 20;
+        for (int i = 0; i < texts; ++i) {
+#ifdef HAVE_TEXT
+            auto t = std::make_shared<rt::TextField>();
+            t->setWidth(200);
+            t->setHeight(40);
+            t->setText("Score " + std::to_string(i * 100));
+#else
+            auto t = std::make_shared<rt::Shape>();
+            t->graphics().beginFill(0x336699);
+            t->graphics().drawRoundRect(0, 0, 200, 40, 12);
+#endif
+            t->setX(20 + (i % 4) * 250);
+            t->setY(20 + (i / 4) * 140);
+            stage.addChild(t);
+        }
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_RendererStage(benchmark::State& state) {
+    auto& f = fixture();
+    cairo_t* cr = cairo_create(f.target.get());
+    for (auto _ : state) {
+        rt::Renderer(cr).drawStage(f.harness.stage());
+        cairo_surface_flush(f.target.get());
+    }
+    cairo_destroy(cr);
+}
+
+// The floor: the same rasters from the same cache, painted with hand-made matrices, and the same
+// text fields drawn by their own paint code.
+void BM_DirectCairo(benchmark::State& state) {
+    auto& f = fixture();
+    auto& stage = f.harness.stage();
+    cairo_t* cr = cairo_create(f.target.get());
+    for (auto _ : state) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (const auto& p : f.placed) {
+            const rt::Raster* r = rt::ArtCache::current().raster(*f.art, "", p.scale);
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, p.x, p.y);
+            cairo_rotate(cr, p.rotation * M_PI / 180);
+            cairo_scale(cr, p.scale, p.scale);
+            cairo_translate(cr, r->origin.x, r->origin.y);
+            cairo_scale(cr, 1 / r->scale, 1 / r->scale);
+            cairo_set_source_surface(cr, r->surface, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            if (p.alpha < 1)
+                cairo_paint_with_alpha(cr, p.alpha);
+            else
+                cairo_paint(cr);
+        }
+        for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
+            auto t = stage.getChildAt(i);
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_translate(cr, t->x(), t->y());
+            t->paintContent(cr, 1);
+            cairo_restore(cr);
+        }
+        cairo_surface_flush(f.target.get());
+    }
+    cairo_destroy(cr);
+}
+
+BENCHMARK(BM_RendererStage)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DirectCairo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Keeps the medians to print the ratio after the run.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianMs;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto r = reporter.medianMs.find("BM_RendererStage"), d = reporter.medianMs.find("BM_DirectCairo");
+    if (r != reporter.medianMs.end() && d != reporter.medianMs.end() && d->second > 0)
+        std::printf("median frame: renderer %.2f ms, direct Cairo %.2f ms, ratio %.2f (targets: < 8 ms, < 1.3)\n",
+                    r->second, d->second, r->second / d->second);
+    benchmark::Shutdown();
+    return 0;
+}
