@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/io/Storage.h"
+
+namespace rt::testing {
+
+// A fresh folder under the system's temporary directory, removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "puppy-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Points all three storage roots of the runtime into this folder.
+    void useForStorage(Runtime& runtime) const {
+        auto& roots = StorageRoots::of(runtime);
+        roots.setOverride(StorageRoot::Private, path_ / "private");
+        roots.setOverride(StorageRoot::Documents, path_ / "documents");
+        roots.setOverride(StorageRoot::Home, path_ / "home");
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace rt::testing
