@@ -122,7 +122,8 @@ def buttons(syms):
         c = ("#ff8fbf", "#ffe082", "#8fe3a0", "#b39dff")[i]
         more_icon += rect(x - 12, y - 12, 24, 24, 7, fill=c, sw=4)
     more = round_button("moregames", 56, "#fff2c8", "#ffc44d", more_icon)
-    syms["BtnMoreGame"] = button(more, hit_circle=(0, 0, 60))
+    # a clip with its own class: the class asks for the more-games panel on a click
+    syms["BtnMoreGame"] = {"class": "BtnMoreGame", "layers": [one(more)]}
     show_icon = path(star_points(0, 2, 34, 15), fill="#fff27a", sw=5)
     show_icon += circle(-9, -2, 3.5, fill=INK, stroke=None) + circle(9, -2, 3.5, fill=INK, stroke=None)
     show_icon += path("M -8 8 Q 0 14 8 8", stroke=INK, sw=3)
