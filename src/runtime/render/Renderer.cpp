@@ -106,6 +106,9 @@ void Renderer::drawObject(const DisplayObject& object, const Matrix& toDevice, d
 }
 
 void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, double alpha) {
+    // A flattened object (scale 0) draws nothing, and its singular matrix would put cairo in an
+    // error state that silences everything drawn after it.
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-12) return;
     if (drawingMask_) {
         drawBody(object, m, 1);
     } else if (object.mask()) {
