@@ -138,11 +138,13 @@ BENCHMARK(BM_DirectCairo)->Unit(benchmark::kMillisecond)->Repetitions(9)->Report
 // Keeps the medians to print the ratio after the run.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
+    MedianReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> medianMs;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medianMs[run.run_name.function_name] = run.GetAdjustedRealTime();
+                medianMs[run.run_name.function_name.substr(0, run.run_name.function_name.find('/'))] =
+                    run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -18,9 +18,10 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 constexpr int kHitBucket = INT_MIN + 1;
 
+// Never destroyed: documents held by other statics may die after every ordinary static.
 std::vector<ArtCache*>& liveCaches() {
-    static std::vector<ArtCache*> caches;
-    return caches;
+    static auto* caches = new std::vector<ArtCache*>();
+    return *caches;
 }
 
 int bucketOf(double deviceScale) {
