@@ -1,0 +1,124 @@
+#include "steps/GameStep3.h"
+
+#include "runtime/assets/Library.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+#include "shell/SceneChildren.h"
+#include "shell/StepRegistry.h"
+#include "tools/Bubble.h"
+#include "tools/IBox.h"
+#include "tools/TailBox.h"
+#include "ui/CursorManager.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = StepRegistry::add<GameStep3>(3, "GameStep3");
+} // namespace
+
+void GameStep3::play(std::shared_ptr<rt::MovieClip> main) {
+    BaseGameStep::play(main);
+    if (!m_main) return;
+    if (m_pet) m_tail = detail::requiredChild<rt::MovieClip>(m_pet, "tail");
+
+    m_sponge = detail::requiredChild<Sponge>(m_main, "sponge");
+    if (m_sponge) {
+        m_sponge->startDrag(true);
+        m_sponge->setMouseEnabled(false);
+        m_sponge->setMouseChildren(false);
+    }
+    rt::Mouse::hide();
+    CursorManager::getInstance()->setIsDrag(true);
+
+    m_blankMC = detail::requiredChild<rt::MovieClip>(m_main, "blankMC");
+    if (m_blankMC) {
+        m_blankMC->setMouseEnabled(false);
+        m_blankMC->setMouseChildren(false);
+    }
+    if (m_pet) {
+        m_gr = detail::requiredChild<rt::DisplayObject>(m_pet, "gr");
+        if (m_gr) m_gr->setAlpha(0);
+        for (const auto& child : m_pet->children()) {
+            if (dynamic_cast<IBox*>(child.get())) {
+                m_boxList.push_back(child);
+                child->setAlpha(0);
+            }
+        }
+    }
+    m_boxLen = static_cast<int>(static_cast<double>(m_boxList.size()) * kZoneShare);
+    if (m_progressBar) m_progressBar->setTotal(m_boxLen);
+    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
+    if (m_sponge) tools.push_back(m_sponge);
+    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
+}
+
+void GameStep3::onMouseDown(rt::Event& event) {
+    BaseGameStep::onMouseDown(event);
+    m_tickPaused = false;
+    if (m_sponge) m_sponge->setIsMouseDown(true);
+}
+
+void GameStep3::onMouseUp(rt::Event& event) {
+    BaseGameStep::onMouseUp(event);
+    if (m_sponge) m_sponge->setIsMouseDown(false);
+}
+
+void GameStep3::onEnterFrame(rt::Event&) {
+    if (m_tickPaused) return;
+    const rt::Point p = rt::Runtime::current().pointer().position();
+    if (m_gr && m_gr->hitTestPoint(p.x, p.y, true)) {
+        if (m_progressBar) m_progressBar->show();
+        addBubble(p);
+        endTest();
+    }
+    for (auto it = m_boxList.begin(); it != m_boxList.end(); ++it) {
+        const auto& zone = *it;
+        const rt::Point local = zone->globalToLocal(p);
+        if (!(local.x > 0 && local.x < zone->width() && local.y > 0 && local.y < zone->height())) continue;
+        if (dynamic_cast<TailBox*>(zone.get()) && m_tail && m_tail->totalFrames() > 1)
+            m_tail->gotoAndStop(m_tail->totalFrames() - 1);
+        m_boxList.erase(it);
+        ++m_boxIndex;
+        if (m_progressBar) m_progressBar->setValue(m_boxIndex);
+        endTest();
+        break; // one zone a tick
+    }
+}
+
+void GameStep3::addBubble(const rt::Point& stagePoint) {
+    if (!m_blankMC) return;
+    if (!rt::Library::hasSymbol("Bubble")) {
+        rt::trace("GameStep3: no Bubble symbol");
+        return;
+    }
+    auto bubble = rt::Library::createAs<Bubble>("Bubble");
+    if (!bubble) {
+        rt::trace("GameStep3: Bubble is not a Bubble");
+        return;
+    }
+    const rt::Point local = m_blankMC->globalToLocal(stagePoint);
+    bubble->setX(local.x);
+    bubble->setY(local.y);
+    bubble->setShowNum(static_cast<int>(MathUtils::random() * 4) + 1);
+    const double scale = 0.5 + MathUtils::random();
+    bubble->setScaleX(scale);
+    bubble->setScaleY(scale);
+    m_blankMC->addChild(bubble);
+}
+
+void GameStep3::endTest() {
+    if (m_boxIndex < m_boxLen) return;
+    m_tickPaused = true; // until the next press
+    showNext();
+}
+
+void GameStep3::dispose() {
+    BaseGameStep::dispose();
+    CursorManager::getInstance()->setIsDrag(false);
+    m_mouseHelp->dispose();
+}
+
+} // namespace game

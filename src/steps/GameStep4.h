@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "shell/BaseGameStep.h"
+#include "sound/MouseHideHelp.h"
+#include "tools/Bubble.h"
+#include "tools/Drip.h"
+#include "tools/Shower.h"
+#include "tools/Waterstain.h"
+
+namespace game {
+
+// The shower scene (scene 4): while pressed and at full strength the spray washes the foam
+// layer's bubbles off (ten ticks each), reveals the water stains and starts the drips. Done when
+// the last bubble is gone.
+class GameStep4 : public BaseGameStep {
+public:
+    static constexpr int WASH_TIME = 1; // ticks a water stain needs under the spray
+
+    void play(std::shared_ptr<rt::MovieClip> main) override;
+    void dispose() override;
+
+    size_t bubblesLeft() const { return m_bubbleList.size(); }
+
+protected:
+    void onMouseDown(rt::Event& event) override;
+    void onEnterFrame(rt::Event& event) override;
+    void onMouseUp(rt::Event& event) override;
+
+private:
+    bool sprayed(const rt::DisplayObject& mark) const;
+
+    std::shared_ptr<Shower> m_shower;
+    std::vector<std::shared_ptr<Waterstain>> m_waterList;
+    std::vector<std::shared_ptr<Drip>> m_dripList;
+    std::vector<std::shared_ptr<Bubble>> m_bubbleList;
+    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
+};
+
+} // namespace game

@@ -1,0 +1,38 @@
+#include "tools/FoamBubble.h"
+
+#include "runtime/assets/ClassRegistry.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = rt::ClassRegistry::add<FoamBubble>("FoamBubble");
+}
+
+void FoamBubble::constructed() {
+    const double scale = 0.3 + 0.4 * MathUtils::random();
+    setScaleX(scale);
+    setScaleY(scale);
+    m_d = static_cast<int>(100 + 50 * MathUtils::random());
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &FoamBubble::onEnterFrame));
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &FoamBubble::onRemoved));
+}
+
+void FoamBubble::onEnterFrame() {
+    --m_d;
+    if (m_d < 0) setAlpha(alpha() - 0.05);
+    if (alpha() <= 0) {
+        if (auto p = parent()) p->removeChild(this);
+    }
+}
+
+void FoamBubble::onRemoved(rt::Event& event) {
+    if (event.target().get() == this) dispose();
+}
+
+void FoamBubble::dispose() {
+    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &FoamBubble::onEnterFrame));
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &FoamBubble::onRemoved));
+}
+
+} // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+#include "runtime/core/MovieClip.h"
+#include "shell/IDispose.h"
+
+namespace game {
+
+// A wet patch on the pet (linked class "Waterstain"): child "a" holds the shine animation "a".
+class Waterstain : public rt::MovieClip, public IDispose {
+public:
+    // The shine plays from its frame 1.
+    void show();
+    void dispose() override {}
+
+    double washTime = 0; // advanced by the scenes that wash or wipe the patch
+};
+
+} // namespace game
