@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runtime/core/Error.h"
+#include "runtime/io/Http.h"
+#include "runtime/io/Storage.h"
+#include "runtime/io/TempDir.h"
+#include "runtime/platform/ApplicationDescriptor.h"
+#include "runtime/platform/Capabilities.h"
+#include "runtime/platform/Extension.h"
+#include "runtime/platform/LogFile.h"
+#include "runtime/platform/NetworkInfo.h"
+#include "runtime/platform/Settings.h"
+#include "runtime/platform/ads/Simulated.h"
+#include "runtime/testing/Harness.h"
+
+namespace rt {
+namespace {
+
+void writeText(const std::filesystem::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+TEST(SettingsTest, FileThenEnvironmentAndNoValueEverLogged) {
+    testing::TempDir dir;
+    auto file = dir.path() / "settings.json";
+    writeText(file, R"({"gameKey": "feedfacefeedfacefeedfacefeedface", "promoHost": "secret-promo.invalid",
+                       "privateDir": ")" + (dir.path() / "p").string() + R"(", "httpTimeoutMs": 1234,
+                       "simulatedAdverts": true})");
+    ::setenv("PUPPY_SETTING_PRIVACY_HOST", "secret-privacy.invalid", 1);
+    Settings s = Settings::load(file);
+    ::unsetenv("PUPPY_SETTING_PRIVACY_HOST");
+    EXPECT_EQ(s.gameKey(), "feedfacefeedfacefeedfacefeedface");
+    EXPECT_EQ(s.privacyHost(), "secret-privacy.invalid");
+    EXPECT_EQ(s.androidBannerId().size(), 38u) << "untouched settings keep their placeholders";
+    EXPECT_TRUE(s.simulatedAdverts());
+    EXPECT_EQ(Settings::environmentName("chartboostAndroidAppId"), "PUPPY_SETTING_CHARTBOOST_ANDROID_APP_ID");
+
+    testing::Harness h;
+    std::string saved = std::getenv("PUPPY_PRIVATE_DIR");
+    ::unsetenv("PUPPY_PRIVATE_DIR");
+    Settings::install(h.runtime(), s);
+    EXPECT_EQ(StorageRoots::of(h.runtime()).path(StorageRoot::Private), dir.path() / "p");
+    ::setenv("PUPPY_PRIVATE_DIR", saved.c_str(), 1);
+    EXPECT_EQ(HttpEngine::of(h.runtime()).limits().timeoutMs, 1234);
+
+    // Everything that reads the settings, and a failed request to the configured host.
+    auto fake = FakeHttpTransport::install(h.runtime());
+    auto loader = std::make_shared<URLLoader>();
+    loader->load(URLRequest("https://" + Settings::current().promoHost() + "/?key=" + Settings::current().gameKey()));
+    ads::installAdServices(h.runtime(), true);
+    ads::AdvertExtension::current()->init(s.androidBannerId(), s.iosBannerId());
+    ads::ChartboostClient::current()->startWith(s.chartboostAndroidAppId(), s.chartboostAndroidAppSignature());
+    h.advance(1000);
+    for (const char* v : {"feedface", "secret-promo", "secret-privacy", "ca-app-pub"})
+        EXPECT_FALSE(h.logContains(v)) << v;
+}
+
+TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
+    testing::TempDir dir;
+    struct Case {
+        const char* text;
+        const char* what;
+    } cases[] = {
+        {"{\"gameKey\": \"topsecret0000\",", "not valid JSON"},
+        {"[\"topsecret0000\"]", "JSON object"},
+        {"{\"gamekey\": \"topsecret0000\"}", "unknown setting \"gamekey\""},
+        {"{\"gameKey\": [\"topsecret0000\"]}", "must be text"},
+    };
+    for (const auto& c : cases) {
+        auto file = dir.path() / "settings.json";
+        writeText(file, c.text);
+        try {
+            Settings::load(file);
+            ADD_FAILURE() << c.text;
+        } catch (const SettingsError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find(file.string()), std::string::npos) << m;
+            EXPECT_NE(m.find(c.what), std::string::npos) << m;
+            EXPECT_EQ(m.find("topsecret"), std::string::npos) << m;
+        }
+    }
+    EXPECT_EXIT(Settings::loadOrExit(dir.path() / "settings.json"), ::testing::ExitedWithCode(2),
+                "settings file .*settings.json");
+    EXPECT_EQ(Settings::load(dir.path() / "absent.json").promoHost(), "promo.invalid");
+}
+
+TEST(SettingsTest, ShippedFileLoads) {
+    Settings s = Settings::load(Settings::defaultFile(), false);
+    EXPECT_EQ(s.gameKey().size(), 32u);
+    EXPECT_EQ(s.chartboostAndroidAppId().size(), 24u);
+    EXPECT_EQ(s.chartboostAndroidAppSignature().size(), 40u);
+}
+
+TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
+    auto shipped = ApplicationDescriptor::load(ApplicationDescriptor::defaultFile());
+    ASSERT_TRUE(shipped);
+    EXPECT_FALSE(shipped->id.empty());
+    EXPECT_TRUE(shipped->text({"initialWindow", "content"}));
+
+    auto d = ApplicationDescriptor::parse(std::string(R"(<a:application xmlns:a=")") + ApplicationDescriptor::NAMESPACE +
+                                          R"(" xmlns="urn:other">
+        <a:id>x.y</a:id><id>wrong</id><a:versionNumber>2.1</a:versionNumber>
+        <a:initialWindow><content>WrongNs.amazon</content><a:content>Game-Samsung</a:content></a:initialWindow>
+        </a:application>)");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->id, "x.y");
+    EXPECT_EQ(d->versionNumber, "2.1");
+    EXPECT_EQ(d->text({"initialWindow", "content"}), "Game-Samsung");
+    EXPECT_FALSE(ApplicationDescriptor::parse("<application><id>x</id></application>")) << "no namespace";
+    EXPECT_FALSE(ApplicationDescriptor::parse("<application"));
+}
+
+TEST(CapabilitiesTest, LanguageAndDeviceSize) {
+    struct Case {
+        const char *lcAll, *lang, *expect;
+    } cases[] = {{"", "de_DE.UTF-8", "de"}, {"fr_CA", "de_DE", "fr"}, {"C", "de_DE", "en"}, {"", "", "en"}};
+    ::unsetenv("LC_MESSAGES");
+    for (const auto& c : cases) {
+        ::setenv("LC_ALL", c.lcAll, 1);
+        ::setenv("LANG", c.lang, 1);
+        EXPECT_EQ(Capabilities::languageFromEnvironment(), c.expect) << c.lcAll << "/" << c.lang;
+    }
+    testing::Harness h;
+    auto& caps = Capabilities::of(h.runtime());
+    EXPECT_EQ(caps.manufacturer, "Linux");
+    caps.screenResolutionX = 1280;
+    caps.screenResolutionY = 800;
+    caps.screenDPI = 160; // a 10-inch tablet
+    EXPECT_DOUBLE_EQ(DeviceInfo::screenInches(), 9.4);
+    EXPECT_TRUE(DeviceInfo::isTablet());
+    caps.screenDPI = 320;
+    EXPECT_FALSE(DeviceInfo::isTablet());
+}
+
+TEST(ExtensionTest, CallsStatusAndUnknownIds) {
+    testing::Harness h;
+    struct Echo : ExtensionImplementation {
+        ExtensionValue call(const std::string& name, const std::vector<ExtensionValue>& args) override {
+            if (name == "ping") {
+                status("pinged", "info");
+                return args.empty() ? ExtensionValue() : args[0];
+            }
+            throw Error("unknown call " + name);
+        }
+    };
+    ExtensionRegistry::add("test.echo", [](const std::string&) { return std::make_unique<Echo>(); });
+    auto ctx = ExtensionContext::create("test.echo");
+    std::string code;
+    ctx->addEventListener(StatusEvent::STATUS, Listener::function("s", [&](Event& e) {
+        code = static_cast<StatusEvent&>(e).code();
+    }));
+    EXPECT_EQ(extensionText(ctx->call("ping", "hi")), "hi");
+    EXPECT_EQ(extensionNumber(ctx->call("ping", 3)), 3);
+    EXPECT_TRUE(extensionBool(ctx->call("ping", true)));
+    EXPECT_EQ(code, "pinged");
+    EXPECT_THROW(ctx->call("nope"), Error);
+    EXPECT_THROW(extensionText(ctx->call("ping", 1)), Error);
+    ctx->dispose();
+    EXPECT_THROW(ctx->call("ping"), Error);
+    ExtensionRegistry::remove("test.echo");
+
+    EXPECT_THROW(ExtensionContext::create("com.unknown.Thing"), Error);
+    EXPECT_EQ(ExtensionContext::tryCreate("com.unknown.Thing"), nullptr);
+
+    testing::TempDir dir;
+    dir.useForStorage(h.runtime());
+    auto device = ExtensionContext::create("com.corvane.Plugin");
+    std::string id = extensionText(device->call("deviceUniqueId", "vendor"));
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(extensionText(device->call("deviceUniqueId", "vendor")), id) << "the same device keeps its id";
+}
+
+TEST(LogAndNetworkTest, LogFileAndNetworkNotices) {
+    testing::TempDir dir;
+    testing::Harness h;
+    ASSERT_TRUE(openLogFile(h.runtime(), (dir.path() / "log.txt").string()));
+    trace("first line");
+    trace("second");
+    EXPECT_EQ(*readWholeFile(dir.path() / "log.txt"), "first line\nsecond\n");
+    EXPECT_FALSE(openLogFile(h.runtime(), (dir.path() / "no/such/dir/log.txt").string()));
+
+    int changes = 0;
+    auto net = NetworkInfo::of(h.runtime());
+    net->addEventListener(Event::NETWORK_CHANGE, Listener::function("n", [&](Event&) { ++changes; }));
+    net->notifyChange();
+    EXPECT_EQ(changes, 1);
+}
+
+} // namespace
+} // namespace rt
