@@ -24,4 +24,17 @@ const StepRegistry::Entry* StepRegistry::find(int index) {
     return entry.factory ? &entry : nullptr;
 }
 
+StepRegistry::Scoped::Scoped(const std::vector<std::pair<int, Entry>>& entries) {
+    auto& entriesNow = table();
+    m_saved.assign(entriesNow.begin(), entriesNow.end());
+    for (auto& entry : entriesNow) entry = Entry{};
+    for (const auto& [index, entry] : entries)
+        if (index >= 0 && index < kSceneCount) entriesNow[static_cast<size_t>(index)] = entry;
+}
+
+StepRegistry::Scoped::~Scoped() {
+    auto& entriesNow = table();
+    for (size_t i = 0; i < entriesNow.size() && i < m_saved.size(); ++i) entriesNow[i] = m_saved[i];
+}
+
 } // namespace game

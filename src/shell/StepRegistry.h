@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/IGameStep.h"
 
@@ -26,6 +28,18 @@ public:
     }
     // Null when the index has no class.
     static const Entry* find(int index);
+
+    // Replaces the whole table while alive (tests that need their own scene list).
+    class Scoped {
+    public:
+        explicit Scoped(const std::vector<std::pair<int, Entry>>& entries);
+        ~Scoped();
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+
+    private:
+        std::vector<Entry> m_saved;
+    };
 };
 
 } // namespace game

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <optional>
+
+#include "game/shell/DocumentFixture.h"
+#include "runtime/core/Error.h"
+#include "shell/API.h"
+#include "shell/DataVo.h"
+#include "shell/FrameUtils.h"
+#include "shell/HandlerAction.h"
+
+namespace game {
+namespace {
+
+using test::journal;
+
+class SequencerTest : public ::testing::Test {
+protected:
+    int veils() {
+        int n = 0;
+        for (auto& child : game->children())
+            if (std::dynamic_pointer_cast<rt::Shape>(child)) ++n;
+        return n;
+    }
+    bool fresh = (journal() = {}, true);
+    rt::testing::Harness h;
+    StepRegistry::Scoped steps{test::recordingSteps()};
+    std::shared_ptr<GameMain> game = test::startGame(h);
+};
+
+TEST_F(SequencerTest, StartFrameStartsTheTitleOnMainFrameOne) {
+    ASSERT_TRUE(game->mainClip());
+    EXPECT_EQ(game->currentStep(), 0);
+    ASSERT_EQ(journal().plays.size(), 1u);
+    EXPECT_EQ(journal().plays[0].frame, 1);
+    EXPECT_TRUE(h.logContains("[currentStep:] 0"));
+}
+
+struct Move {
+    std::optional<std::string> dataType;
+    std::any data;
+    int expected;
+};
+
+TEST_F(SequencerTest, DataTypeDecidesTheNextIndex) {
+    const std::vector<Move> moves{
+        {"add", 3, 5},         {"remove", 1, 1}, {"stay", 0, 0},   {"whatever", 7, 3},
+        {std::nullopt, 9, 3},  {"add", 2.9, 4},  {"stay", {}, 0},  {"remove", std::string("2"), 0},
+    };
+    for (const auto& move : moves) {
+        // Start every case from index 2.
+        API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
+        API::eventListener().send(GameType::NEXT_GAME);
+        API::eventListener().send(GameType::NEXT_GAME);
+        ASSERT_EQ(game->currentStep(), 2);
+        API::eventListener().send(GameType::NEXT_GAME, move.data, move.dataType);
+        EXPECT_EQ(game->currentStep(), move.expected) << move.dataType.value_or("(none)");
+        EXPECT_EQ(game->mainClip()->currentFrame(), move.expected + 1);
+        EXPECT_EQ(journal().plays.back().frame, move.expected + 1);
+    }
+}
+
+TEST_F(SequencerTest, EveryVisitMakesAFreshSceneAndDisposesTheOldOne) {
+    auto first = game->gameStep();
+    API::eventListener().send(GameType::NEXT_GAME);
+    auto second = game->gameStep();
+    API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
+    auto again = game->gameStep();
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(game->currentStep(), 0);
+    EXPECT_EQ(journal().plays.size(), 3u);
+    EXPECT_EQ(journal().disposes, 2);
+}
+
+TEST_F(SequencerTest, EachChangeLaysAFreshVeilThatFadesInOneAndAHalfSeconds) {
+    h.advance(2000);
+    ASSERT_EQ(veils(), 0);
+    API::eventListener().send(GameType::NEXT_GAME);
+    h.advance(500);
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_EQ(veils(), 2);
+    EXPECT_TRUE(std::dynamic_pointer_cast<rt::Shape>(game->getChildAt(game->numChildren() - 1)));
+    h.advance(1100);
+    EXPECT_EQ(veils(), 1);
+    h.advance(500);
+    EXPECT_EQ(veils(), 0);
+}
+
+TEST_F(SequencerTest, IndexSixteenRaisesTheSequencerError) {
+    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    ASSERT_EQ(game->currentStep(), 15);
+    try {
+        game->onNextGame(nullptr);
+        FAIL() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "还没有定义类对象:16");
+    }
+    EXPECT_FALSE(game->gameStep());
+    EXPECT_EQ(game->mainClip()->currentFrame(), 16);
+}
+
+TEST_F(SequencerTest, BusReportsTheErrorInTheDebugLog) {
+    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_TRUE(h.logContains("还没有定义类对象:16"));
+}
+
+TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
+    rt::testing::Harness h;
+    journal() = {};
+    StepRegistry::Scoped steps{test::recordingSteps(2)};
+    auto game = test::startGame(h);
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_EQ(game->currentStep(), 1);
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_TRUE(h.logContains("还没有定义类对象:2"));
+    EXPECT_EQ(game->mainClip()->currentFrame(), 3);
+    EXPECT_FALSE(game->gameStep());
+}
+
+TEST_F(SequencerTest, MoreGameOpensThePanelThroughTheLinkHandler) {
+    API::eventListener().send(GameType::MORE_GAME);
+    EXPECT_TRUE(h.logContains("btnLinkHandler called"));
+    EXPECT_EQ(game->currentStep(), 0);
+}
+
+TEST(DataVo, StartsWithPuppyTwoAndNoDressInEveryRuntime) {
+    {
+        rt::testing::Harness h;
+        DataVo::petNo() = 9;
+        DataVo::data()["p1"] = 4;
+    }
+    rt::testing::Harness h;
+    EXPECT_EQ(DataVo::petNo(), 2);
+    EXPECT_TRUE(DataVo::data().empty());
+}
+
+TEST(HandlerAction, RunsUntilDisposed) {
+    int runs = 0;
+    auto action = HandlerAction::make([&] { ++runs; });
+    action->excute();
+    action->dispose();
+    action->excute();
+    action->dispose();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(FrameUtils, RunsTheActionWhenTheClipShowsTheFrame) {
+    rt::testing::Harness h;
+    auto c = h.add(test::clip(4, {}, {{"hit", 2}}));
+    c->stop();
+    std::vector<std::string> seen;
+    FrameUtils::frameHandler(c, "hit", HandlerAction::make([&] { seen.push_back("hit"); }));
+    FrameUtils::frameHandler(c, c->totalFrames() - 1, HandlerAction::make([&] { seen.push_back("last"); }));
+    FrameUtils::frameHandler(c, "nowhere", HandlerAction::make([&] { seen.push_back("never"); }));
+    c->play();
+    h.tick(3); // frames 2, 3, 4
+    EXPECT_EQ(seen, (std::vector<std::string>{"hit", "last"}));
+    c->gotoAndStop("hit");
+    EXPECT_EQ(seen.back(), "hit");
+    EXPECT_TRUE(h.logContains("nowhere"));
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/GameFixtures.h"
+#include "runtime/testing/Harness.h"
+#include "ui/CursorManager.h"
+#include "ui/EventMap.h"
+
+namespace game {
+namespace {
+
+class Counter : public rt::Object {
+public:
+    void on(rt::Event&) { ++calls; }
+    void other(rt::Event&) { ++calls; }
+    int calls = 0;
+};
+
+class EventMapTest : public ::testing::Test {
+protected:
+    void fire() { child->dispatchEvent(rt::Event("ping", true)); }
+    rt::testing::Harness h;
+    std::shared_ptr<rt::Sprite> parent = h.add(std::make_shared<rt::Sprite>());
+    std::shared_ptr<rt::Sprite> child = std::static_pointer_cast<rt::Sprite>(parent->addChild(std::make_shared<rt::Sprite>()));
+    std::shared_ptr<Counter> counter = std::make_shared<Counter>();
+    EventMap map;
+};
+
+TEST_F(EventMapTest, EqualRegistrationsAreRecordedOnce) {
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::on));
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::on), false, 5, true); // priority, weak: same
+    EXPECT_EQ(map.list().size(), 1u);
+    fire();
+    EXPECT_EQ(counter->calls, 1);
+    map.removeAllListener();
+    fire();
+    EXPECT_EQ(counter->calls, 1);
+    EXPECT_TRUE(map.list().empty());
+}
+
+TEST_F(EventMapTest, CaptureTypeSourceAndMethodMakeDistinctRecords) {
+    map.addListener(parent, "ping", rt::Listener(counter, &Counter::on), true);
+    map.addListener(parent, "ping", rt::Listener(counter, &Counter::on), false);
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::on));
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::other));
+    map.addListener(child, "pong", rt::Listener(counter, &Counter::on));
+    EXPECT_EQ(map.list().size(), 5u);
+    fire();
+    EXPECT_EQ(counter->calls, 4); // capture + bubble on the parent, two on the child
+    map.removeAllListener();
+    fire();
+    EXPECT_EQ(counter->calls, 4);
+}
+
+TEST_F(EventMapTest, ReleasesInTheOrderFirstRecorded) {
+    std::vector<std::string> order;
+    auto a = rt::Listener::function("a", [](rt::Event&) {});
+    auto b = rt::Listener::function("b", [](rt::Event&) {});
+    map.addListener(child, "x", a);
+    map.addListener(parent, "y", b);
+    map.addListener(child, "x", a);
+    ASSERT_EQ(map.list().size(), 2u);
+    EXPECT_EQ(map.list()[0].eventType, "x");
+    EXPECT_EQ(map.list()[1].eventType, "y");
+    // Watching the sources lose them: the first record goes first.
+    map.removeListener(child, "x", a);
+    EXPECT_FALSE(child->hasEventListener("x"));
+    EXPECT_TRUE(parent->hasEventListener("y"));
+    EXPECT_EQ(map.list().size(), 1u);
+}
+
+TEST_F(EventMapTest, RemovingAnUnrecordedListenerStillUnregistersIt) {
+    child->addEventListener("ping", rt::Listener(counter, &Counter::on));
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::other));
+    map.removeListener(child, "ping", rt::Listener(counter, &Counter::on));
+    EXPECT_EQ(map.list().size(), 1u);
+    fire();
+    EXPECT_EQ(counter->calls, 1);
+}
+
+TEST_F(EventMapTest, AnEmptiedMapTakesNewRegistrations) {
+    map.removeAllListener();
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::on));
+    map.removeAllListener();
+    map.addListener(child, "ping", rt::Listener(counter, &Counter::on));
+    fire();
+    EXPECT_EQ(counter->calls, 1);
+}
+
+TEST(CursorManager, OneSharedFlagPerRuntimeStartingFalse) {
+    {
+        rt::testing::Harness h;
+        EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+        CursorManager::getInstance()->setIsDrag(true);
+        EXPECT_EQ(CursorManager::getInstance(), CursorManager::getInstance());
+        EXPECT_TRUE(CursorManager::getInstance()->isDrag());
+    }
+    rt::testing::Harness h;
+    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+}
+
+} // namespace
+} // namespace game

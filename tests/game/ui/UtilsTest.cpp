@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/shell/GameFixtures.h"
+#include "runtime/core/Error.h"
+#include "runtime/testing/Harness.h"
+#include "shell/API.h"
+#include "ui/ArrayUtils.h"
+#include "ui/BtnMoreGame.h"
+#include "ui/MathUtils.h"
+#include "ui/ParamEvent.h"
+
+namespace game {
+namespace {
+
+TEST(ArrayUtils, ExactCountIsACopyAndTooFewIsAnError) {
+    rt::testing::Harness h;
+    std::vector<int> three{1, 2, 3};
+    EXPECT_EQ(ArrayUtils::getRandomList(three, 3), three);
+    EXPECT_EQ(three.size(), 3u);
+    std::vector<int> two{1, 2};
+    try {
+        ArrayUtils::getRandomList(two, 3);
+        FAIL();
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), "不能超出范围");
+    }
+    EXPECT_EQ(two.size(), 2u);
+}
+
+TEST(ArrayUtils, PicksUniformlyAmongAllRemainingElementsTheLastIncluded) {
+    rt::testing::Harness h;
+    struct Pick {
+        double r;
+        int expected;
+    };
+    for (auto p : {Pick{0.0, 10}, Pick{0.26, 20}, Pick{0.5, 30}, Pick{0.99, 40}}) {
+        MathUtils::setRandomSource([r = p.r] { return r; });
+        std::vector<int> list{10, 20, 30, 40};
+        auto picked = ArrayUtils::getRandomList(list, 1);
+        ASSERT_EQ(picked.size(), 1u);
+        EXPECT_EQ(picked[0], p.expected) << p.r;
+        EXPECT_EQ(list.size(), 3u);
+    }
+    MathUtils::setRandomSource([] { return 0.999; });
+    std::vector<int> list{10, 20, 30, 40};
+    EXPECT_EQ(ArrayUtils::getRandomList(list, 3), (std::vector<int>{40, 30, 20}));
+    EXPECT_EQ(list, std::vector<int>{10});
+}
+
+TEST(MathUtils, DegUsesTheGamesOwnFactor) {
+    EXPECT_DOUBLE_EQ(MathUtils::deg(M_PI), M_PI * 57.29578);
+    EXPECT_NEAR(MathUtils::deg(M_PI), 180.0000015, 1e-6);
+}
+
+TEST(ParamEvent, DefaultsToItsOwnTypeWithoutData) {
+    ParamEvent plain;
+    EXPECT_EQ(plain.type(), "PARAM_EVENT");
+    EXPECT_FALSE(plain.data().has_value());
+    EXPECT_FALSE(plain.dataType());
+    EXPECT_FALSE(plain.bubbles());
+    ParamEvent item(ParamEvent::PARAM_EVENT, 4, std::string("p2"));
+    EXPECT_EQ(std::any_cast<int>(item.data()), 4);
+    EXPECT_EQ(*item.dataType(), "p2");
+}
+
+TEST(BtnMoreGame, AClickAsksForTheMoreGamesPanel) {
+    rt::testing::Harness h;
+    auto button = h.add(test::clip<BtnMoreGame>(1, {test::place("", [] { return test::box(0, 0, 50, 50); })}));
+    int more = 0, next = 0;
+    API::eventListener().add(GameType::MORE_GAME, rt::Listener::function("more", [&](rt::Event&) { ++more; }));
+    API::eventListener().add(GameType::NEXT_GAME, rt::Listener::function("next", [&](rt::Event&) { ++next; }));
+    h.click(25, 25);
+    EXPECT_EQ(more, 1);
+    EXPECT_EQ(next, 0);
+}
+
+} // namespace
+} // namespace game
