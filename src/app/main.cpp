@@ -1,5 +1,6 @@
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,10 @@
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/media/Sound.h"
+#include "runtime/platform/LogFile.h"
+#include "runtime/platform/Settings.h"
+#include "runtime/text/Fonts.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
 
@@ -21,17 +26,16 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
 
-// ---------------------------------------------------------------------------------------------
-// Sound backend: the one place where it is chosen (SDL_mixer in the window, the fake backend
-// headless). The media layer has no selection call yet; until it does, the game runs silent.
-void chooseSoundBackend(rt::Runtime& /*runtime*/, bool /*headless*/) {}
-// ---------------------------------------------------------------------------------------------
-
-void routeLog(rt::Runtime& runtime, const std::string& path) {
-    if (path.empty()) return;
-    auto file = std::make_shared<std::ofstream>(path, std::ios::app);
-    if (!*file) throw std::runtime_error("cannot open the log file " + path);
-    runtime.setTraceSink([file](const std::string& line) { *file << line << '\n' << std::flush; });
+// Settings, fonts, the log and the sound backend: SDL_mixer in the window, the fake backend
+// headless (no device is needed there, and its sounds end on the virtual clock).
+void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
+    if (!options.logFile.empty() && !rt::openLogFile(runtime, options.logFile))
+        throw std::runtime_error("cannot open the log file " + options.logFile);
+    rt::ensureFontConfig();
+    const char* config = std::getenv("PUPPY_CONFIG");
+    rt::Settings::install(runtime, rt::Settings::loadOrExit(config ? config : rt::Settings::defaultFile()));
+    auto sounds = std::filesystem::path(app::findAssetsDir()) / "sounds";
+    rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake, sounds);
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).
@@ -50,8 +54,7 @@ int runWindow(const app::Options& options) {
     rt::RuntimeOptions ro;
     ro.virtualClock = false;
     rt::Runtime runtime(ro);
-    routeLog(runtime, options.logFile);
-    chooseSoundBackend(runtime, false);
+    setUpPlatform(runtime, options, true);
     startGame(runtime);
     rt::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
@@ -61,8 +64,7 @@ int runWindow(const app::Options& options) {
 
 int runHeadless(const app::Options& options) {
     rt::Runtime runtime;
-    routeLog(runtime, options.logFile);
-    chooseSoundBackend(runtime, true);
+    setUpPlatform(runtime, options, false);
     if (options.autoplay && !app::autoplay()) {
         std::cerr << "autoplay: not available\n";
         return 2;
@@ -85,7 +87,7 @@ int runHeadless(const app::Options& options) {
 
 int renderSymbol(const app::Options& options) {
     rt::Runtime runtime;
-    routeLog(runtime, options.logFile);
+    if (!options.logFile.empty()) rt::openLogFile(runtime, options.logFile);
     rt::Library::install(app::loadLibrary(app::findAssetsDir(), false));
     app::renderSymbol({options.symbol, options.frame, options.scale, options.transparent}, options.out);
     return 0;
@@ -93,7 +95,7 @@ int renderSymbol(const app::Options& options) {
 
 int listSymbols(const app::Options& options) {
     rt::Runtime runtime;
-    routeLog(runtime, options.logFile);
+    if (!options.logFile.empty()) rt::openLogFile(runtime, options.logFile);
     auto library = app::loadLibrary(app::findAssetsDir(), false);
     app::listSymbols(*library, std::cout);
     return 0;
