@@ -23,7 +23,7 @@ void MusicController::setIsRunning(bool on) {
     if (!m_hasBgSound) return;
     m_isRunning = on;
     if (!m_channel) {
-        m_channel = rt::Sounds::play(kMusic, 0, kMusicRepeats, 0);
+        m_channel = rt::Sounds::playMusic(kMusic, 0, kMusicRepeats, 0);
         if (!m_channel) {
             m_hasBgSound = false;
             return;
