@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMaxRasterSide = 4096;
 constexpr int kHitBucket = INT_MIN + 1;
+constexpr int kBakedBucket = INT_MIN + 2;
+constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
+constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
 
 // Never destroyed: documents held by other statics may die after every ordinary static.
 std::vector<ArtCache*>& liveCaches() {
@@ -45,6 +48,31 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     cairo_t* cr = cairo_create(raster->surface);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -raster->origin.x, -raster->origin.y);
+    try {
+        document.render(cr, elementId);
+    } catch (const std::exception& e) {
+        trace(std::string("artError: ") + e.what());
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(raster->surface);
+    return raster;
+}
+
+// The drawing rendered with linear part (a, b, c, d) and sub-pixel offset (fx, fy); pixel (0, 0)
+// sits at the whole-pixel device offset stored in `origin`.
+std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+    auto raster = std::make_unique<Raster>();
+    Rectangle device = m.transformRect(document.bounds(elementId));
+    double px0 = std::floor(device.x) - 1, py0 = std::floor(device.y) - 1;
+    double px1 = std::ceil(device.right()) + 1, py1 = std::ceil(device.bottom()) + 1;
+    raster->width = static_cast<int>(px1 - px0);
+    raster->height = static_cast<int>(py1 - py0);
+    raster->origin = {px0, py0};
+    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    cairo_t* cr = cairo_create(raster->surface);
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - px0, m.ty - py0);
+    cairo_set_matrix(cr, &cm);
     try {
         document.render(cr, elementId);
     } catch (const std::exception& e) {
@@ -109,13 +137,19 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
 }
 
 const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale) {
-    Key key{document.serial(), elementId, bucket};
+    Key key{document.serial(), elementId, bucket, {}};
+    if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
+    return insert(key, rasterise(document, elementId, scale));
+}
+
+ArtCache::Entry* ArtCache::find(const Key& key) {
     auto found = entries_.find(key);
-    if (found != entries_.end()) {
-        lru_.splice(lru_.begin(), lru_, found->second.lru);
-        return found->second.raster->surface ? found->second.raster.get() : nullptr;
-    }
-    auto made = rasterise(document, elementId, scale);
+    if (found == entries_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, found->second.lru);
+    return &found->second;
+}
+
+const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     bytes_ += made->bytes();
     lru_.push_front(key);
     auto& entry = entries_[key];
@@ -124,6 +158,58 @@ const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& e
     const Raster* result = entry.raster->surface ? entry.raster.get() : nullptr;
     trim(key);
     return result;
+}
+
+Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+    Rectangle b = document.bounds(elementId);
+    if (b.isEmpty()) return {};
+    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|): the grid step keeps
+    // that under half the drift for every point of the drawing.
+    double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
+    double step = (kBakeDrift - 1 / kSubpixelSteps) / std::max(extent, 1.0);
+    std::array<int, 6> cell{};
+    const double linear[4] = {m.a, m.b, m.c, m.d};
+    for (int i = 0; i < 4; ++i) {
+        double q = std::round(linear[i] / step);
+        if (!std::isfinite(q) || std::abs(q) > 1e9) return {};
+        cell[i] = static_cast<int>(q);
+    }
+    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::abs(m.tx) > 1e7 || std::abs(m.ty) > 1e7) return {};
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    cell[4] = static_cast<int>(std::round((m.tx - ix) * kSubpixelSteps));
+    cell[5] = static_cast<int>(std::round((m.ty - iy) * kSubpixelSteps));
+    Key key{document.serial(), elementId, kBakedBucket, cell};
+
+    Entry* entry = find(key);
+    if (!entry) {
+        auto seen = sightings_.find(key);
+        bool steady = seen != sightings_.end() && seen->second + 1 >= frame_;
+        if (!steady || bakesThisFrame_ >= kBakesPerFrame) {
+            sightings_[key] = frame_;
+            return {};
+        }
+        sightings_.erase(seen);
+        Matrix snapped{cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
+                       cell[5] / kSubpixelSteps};
+        Rectangle device = snapped.transformRect(b);
+        if (device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
+            device.height > kMaxRasterSide)
+            return {};
+        ++bakesThisFrame_;
+        insert(key, bake(document, elementId, snapped));
+        entry = &entries_.find(key)->second;
+    }
+    const Raster* r = entry->raster.get();
+    if (!r->surface) return {};
+    return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
+}
+
+void ArtCache::beginFrame() {
+    ++frame_;
+    bakesThisFrame_ = 0;
+    if (sightings_.size() > 4096)
+        for (auto it = sightings_.begin(); it != sightings_.end();)
+            it = it->second + 1 < frame_ ? sightings_.erase(it) : std::next(it);
 }
 
 void ArtCache::trim(const Key& keep) {
@@ -151,6 +237,7 @@ void ArtCache::dropDocument(unsigned long serial) {
 
 void ArtCache::clear() {
     entries_.clear();
+    sightings_.clear();
     lru_.clear();
     bytes_ = 0;
 }

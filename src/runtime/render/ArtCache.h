@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -30,8 +31,16 @@ struct Raster {
     size_t bytes() const;
 };
 
-// Rasters of SVG drawings by document, element and scale bucket, least recently used dropped
-// first once over the byte budget. One per runtime (Runtime::singleton), so tests start empty.
+// A drawing rendered with its whole device transform but for a whole-pixel translation: blit
+// `raster` with its pixel (0, 0) at device pixel (x, y), without resampling.
+struct Blit {
+    const Raster* raster = nullptr;
+    int x = 0, y = 0;
+};
+
+// Rasters of SVG drawings by document, element and scale bucket, and drawings baked at their
+// device transforms; least recently used dropped first once over the byte budget. One per
+// runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
     explicit ArtCache(size_t byteBudget = 192u << 20);
@@ -48,6 +57,16 @@ public:
     // A raster of the drawing at bucketScale(deviceScale), made on first use; null when the
     // drawing has no ink.
     const Raster* raster(const SvgDocument& document, const std::string& elementId, double deviceScale);
+    // The drawing baked at device transform `m` (snapped to a grid fine enough that no point
+    // moves by more than kBakeDrift pixels), or nothing yet: a transform is baked once it is
+    // asked for in two successive frames, so drawings in motion are not re-rendered every frame;
+    // and at most kBakesPerFrame per frame, so a new scene does not stall one frame.
+    Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
+    // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn).
+    void beginFrame();
+    static constexpr double kBakeDrift = 0.2;
+    static constexpr int kBakesPerFrame = 64;
+
     // The raster kept for pixel hit tests (a fixed, moderate scale).
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
@@ -57,12 +76,16 @@ public:
     void clear();
 
 private:
-    using Key = std::tuple<unsigned long, std::string, int>;
+    // Document, element, scale bucket (or kind), and for baked rasters the grid cell of the
+    // transform: a, b, c, d and the sub-pixel offsets.
+    using Key = std::tuple<unsigned long, std::string, int, std::array<int, 6>>;
     struct Entry {
         std::unique_ptr<Raster> raster;
         std::list<Key>::iterator lru;
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
+    Entry* find(const Key& key);
+    const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
     void trim(const Key& keep);
 
@@ -70,6 +93,9 @@ private:
     size_t bytes_ = 0;
     std::map<Key, Entry> entries_;
     std::list<Key> lru_; // most recent first
+    std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
+    unsigned long frame_ = 1;
+    int bakesThisFrame_ = 0;
 };
 
 } // namespace rt

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "runtime/core/Error.h"
 #include "runtime/render/ArtCache.h"
 
@@ -42,6 +45,27 @@ void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) cons
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
+void Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
+    if (alpha <= 0) return;
+    Blit blit = ArtCache::current().baked(*document_, elementId_, m);
+    cairo_save(cr);
+    if (blit.raster) {
+        // Identity and a whole-pixel offset: cairo composites without any filtering.
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, blit.raster->surface, blit.x, blit.y);
+        if (alpha >= 1)
+            cairo_paint(cr);
+        else
+            cairo_paint_with_alpha(cr, alpha);
+    } else {
+        cairo_matrix_t cm;
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_set_matrix(cr, &cm);
+        paintWithAlpha(cr, std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)), alpha);
+    }
     cairo_restore(cr);
 }
 

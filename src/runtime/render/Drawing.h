@@ -24,6 +24,10 @@ public:
     void paintContent(cairo_t* cr, double deviceScale) const override;
     // The same with a uniform alpha (the renderer uses it instead of a group for a lone drawing).
     void paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const;
+    // Paints with `toDevice` mapping the drawing's coordinates to cr's device pixels (cr's own
+    // matrix is ignored). A drawing held still is baked at its transform and blitted pixel for
+    // pixel; one in motion is resampled from its scale bucket's raster.
+    void paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha) const;
 
 private:
     std::shared_ptr<const SvgDocument> document_;

@@ -9,6 +9,7 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
 
 namespace rt {
@@ -82,6 +83,7 @@ void SurfaceDeleter::operator()(cairo_surface_t* s) const {
 double deviceScaleOf(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
+    ArtCache::current().beginFrame();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     uint32_t c = stage.color();
@@ -134,8 +136,7 @@ void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, doub
     double scale = deviceScaleOf(m);
     if (scale <= 0) return;
     if (auto drawing = dynamic_cast<const Drawing*>(&object)) {
-        setMatrix(cr_, m);
-        drawing->paintWithAlpha(cr_, scale, alpha);
+        drawing->paintToDevice(cr_, m, alpha);
         return;
     }
     if (!hasOwnContent(object)) return;
