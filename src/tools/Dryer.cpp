@@ -1,0 +1,68 @@
+#include "tools/Dryer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+#include "sound/MusicController.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = rt::ClassRegistry::add<Dryer>("Dryer");
+
+// Volume moves in exact tenths, so that the hum reaches 1 and 0 exactly.
+double stepTenths(double v, double step) { return std::round((v + step) * 10) / 10; }
+} // namespace
+
+void Dryer::constructed() {
+    m_circle = getChildByName("circle");
+    if (m_circle)
+        m_circle->setAlpha(0);
+    else
+        rt::trace("Dryer: no circle");
+    m_swrotx = x();
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Dryer::onEnterFrame));
+    addEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Dryer::onRemoved));
+    auto sound = MusicController::getInstance();
+    sound->playSound(musicName);
+    sound->setSoundVolume(musicName, 0);
+}
+
+void Dryer::onAdded(rt::Event& event) {
+    if (event.target().get() != this) return;
+    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
+    m_swrotx = x();
+}
+
+void Dryer::swingStep() {
+    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
+    m_swrotx += m_swxs;
+}
+
+void Dryer::onEnterFrame() {
+    swingStep();
+    swingStep();
+    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
+    if (m_swxs < 10) gotoAndStop(1);
+    m_volNum = m_isMouseDown ? std::min(1.0, stepTenths(m_volNum, 0.2)) : std::max(0.0, stepTenths(m_volNum, -0.2));
+    MusicController::getInstance()->setSoundVolume(musicName, m_volNum);
+}
+
+void Dryer::onRemoved(rt::Event& event) {
+    if (event.target().get() == this) dispose();
+}
+
+void Dryer::dispose() {
+    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Dryer::onEnterFrame));
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Dryer::onRemoved));
+    if (m_disposed) return;
+    m_disposed = true;
+    if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);
+}
+
+} // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+
+#include "runtime/core/MovieClip.h"
+#include "shell/IDispose.h"
+
+namespace game {
+
+// The hair dryer (linked class "Dryer", child "circle", its invisible blowing zone). Its looping
+// hum "dryer" rises by 0.2 a tick while pressed and falls by 0.2 a tick after release.
+class Dryer : public rt::MovieClip, public IDispose {
+public:
+    static constexpr const char* musicName = "dryer";
+
+    void constructed() override;
+    // Stops ticking and the hum.
+    void dispose() override;
+
+    void setIsMouseDown(bool down) { m_isMouseDown = down; }
+    bool isMouseDown() const { return m_isMouseDown; }
+    double volNum() const { return m_volNum; }
+
+    std::shared_ptr<rt::DisplayObject> circle() const { return m_circle; }
+
+private:
+    void onEnterFrame();
+    void onAdded(rt::Event& event);
+    void onRemoved(rt::Event& event);
+    void swingStep();
+
+    std::shared_ptr<rt::DisplayObject> m_circle;
+    double m_swec1 = 0.1;
+    double m_swec2 = 0.4;
+    double m_swrotx = 0;
+    double m_swxs = 0;
+    double m_volNum = 0;
+    bool m_isMouseDown = false;
+    bool m_disposed = false;
+};
+
+} // namespace game

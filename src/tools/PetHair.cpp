@@ -1,0 +1,44 @@
+#include "tools/PetHair.h"
+
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/core/DisplayObjectContainer.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = rt::ClassRegistry::add<PetHair>("PetHair");
+}
+
+void PetHair::constructed() {
+    m_a = getChildByName("a");
+    m_ys = -0.1 - 0.1 * MathUtils::random() * 20;
+    m_ro = 20 * MathUtils::random() - 10;
+    setScaleX(0.3 + 0.5 * MathUtils::random());
+    setScaleY(0.3 + 0.5 * MathUtils::random());
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PetHair::onEnterFrame));
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PetHair::onRemoved));
+}
+
+void PetHair::onEnterFrame() {
+    setY(y() + m_ys);
+    m_ys += m_grav;
+    setRotation(rotation() + m_ro);
+    m_ro *= 0.9;
+    if (y() >= kFloor) {
+        const auto self = shared_from_this(); // the parent holds the last reference
+        dispose();
+        if (auto p = parent()) p->removeChild(this);
+    }
+}
+
+void PetHair::onRemoved(rt::Event& event) {
+    if (event.target().get() == this) dispose();
+}
+
+void PetHair::dispose() {
+    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PetHair::onEnterFrame));
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PetHair::onRemoved));
+}
+
+} // namespace game

@@ -1,0 +1,73 @@
+#include "tools/Towel.h"
+
+#include <cmath>
+
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/core/Log.h"
+#include "sound/MusicController.h"
+#include "ui/MathUtils.h"
+
+namespace game {
+
+namespace {
+const bool registered = rt::ClassRegistry::add<Towel>("Towel");
+constexpr int kLoopFrame = 22;
+} // namespace
+
+void Towel::constructed() {
+    m_innerCircle = getChildByName("innerCircle");
+    if (!m_innerCircle) rt::trace("Towel: no innerCircle");
+    if (totalFrames() >= kLoopFrame) addFrameScript(kLoopFrame - 1, [this] { gotoAndPlay(1); });
+    follow();
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Towel::onEnterFrame));
+    addEventListener(rt::Event::ADDED, rt::Listener(this, &Towel::onAdded));
+    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Towel::onRemoved));
+}
+
+void Towel::follow() {
+    m_swrotx = x();
+    m_oldX = x();
+    m_oldY = y();
+}
+
+// The placing timeline moves the clip after creation; start the follower where it is placed.
+void Towel::onAdded(rt::Event& event) {
+    if (event.target().get() != this) return;
+    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Towel::onAdded));
+    follow();
+}
+
+void Towel::swingStep() {
+    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
+    m_swrotx += m_swxs;
+}
+
+void Towel::onEnterFrame() {
+    swingStep();
+    swingStep();
+    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
+    if (m_swxs < 10) gotoAndStop(1);
+
+    if (m_isMouseDown && m_hasTest) {
+        const double dx = m_oldX - x();
+        const double dy = m_oldY - y();
+        if (dx * dx + dy * dy > 100 && m_num % 5 == 0) {
+            MusicController::getInstance()->playSound(musicName, 1);
+            rt::trace("gop this");
+        }
+        ++m_num;
+    }
+    m_oldX = x();
+    m_oldY = y();
+}
+
+void Towel::onRemoved(rt::Event& event) {
+    if (event.target().get() == this) dispose();
+}
+
+void Towel::dispose() {
+    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Towel::onEnterFrame));
+    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Towel::onRemoved));
+}
+
+} // namespace game
