@@ -174,6 +174,8 @@ struct SymbolDef {
     std::string file;
     bool classLinked = false; // false for an unknown class built leniently
     std::shared_ptr<Timeline> timeline;
+    std::vector<int> stops; // frames from 1 where the clip comes to rest
+    bool autoPlay = true;
     std::array<std::vector<StateItem>, 4> states; // up, over, down, hit
     std::vector<std::pair<std::string, Where>> references;
 };
@@ -259,7 +261,7 @@ void Library::Impl::parseSymbol(const std::string& file, const std::string& name
     def.info.type = value<std::string>(node, "type", "clip", where);
     def.info.className = value<std::string>(node, "class", "", where);
     if (def.info.type == "clip") {
-        checkKeys(node, {"type", "class", "frames", "labels", "layers"}, where);
+        checkKeys(node, {"type", "class", "frames", "labels", "layers", "stops", "autoPlay"}, where);
         parseClip(def, node, where);
     } else if (def.info.type == "button") {
         checkKeys(node, {"type", "up", "over", "down", "hit"}, where);
@@ -538,6 +540,21 @@ void Library::Impl::parseClip(SymbolDef& def, const YAML::Node& node, const Wher
     }
     def.timeline = timeline;
     def.info.frames = frames;
+    def.autoPlay = value<bool>(node, "autoPlay", true, where);
+    if (const YAML::Node stops = node["stops"]) {
+        if (!stops.IsSequence()) where.fail("'stops' must be a list of frames");
+        for (const auto& n : stops) {
+            int frame = 0;
+            try {
+                frame = n.as<int>();
+            } catch (const YAML::Exception&) {
+                where.fail("'stops' needs frame numbers, not '" + YAML::Dump(n) + "'");
+            }
+            if (frame < 1 || frame > frames)
+                where.fail("stop on frame " + std::to_string(frame) + ", outside 1.." + std::to_string(frames));
+            if (std::find(def.stops.begin(), def.stops.end(), frame) == def.stops.end()) def.stops.push_back(frame);
+        }
+    }
 }
 
 void Library::Impl::parseButton(SymbolDef& def, const YAML::Node& node, const Where& where) {
@@ -671,8 +688,15 @@ std::shared_ptr<DisplayObject> Library::Impl::build(const std::string& name) con
     } else {
         clip = std::make_shared<MovieClip>();
     }
+    // The rests are frame scripts, installed before the timeline so that frame 1's runs on arrival;
+    // a script the game sets on the same frame from constructed() on replaces them. The clip owns
+    // its scripts, so they may hold it by a plain pointer.
+    MovieClip* raw = clip.get();
+    for (int frame : def.stops) clip->addFrameScript(frame - 1, [raw] { raw->stop(); });
     // Shows frame 1 (its children exist from here) and then runs the class's constructed().
     clip->setTimeline(def.timeline);
+    // Still on frame 1 and playing means constructed() sent it nowhere: it waits there.
+    if (!def.autoPlay && clip->isPlaying() && clip->currentFrame() == 1) clip->stop();
     return clip;
 }
 

@@ -169,6 +169,12 @@ TEST(LibraryErrors, EachProblemNamesFileSymbolAndWhat) {
         {"button without up", "symbols:\n  B: {type: button, hit: {shape: {rect: [0, 0, 1, 1]}}}\n",
          {"bad.yaml", "'B'", "'up'"}},
         {"unknown type", "symbols:\n  A: {type: movie}\n", {"bad.yaml", "'A'", "unknown type 'movie'"}},
+        {"stop outside the frames", "symbols:\n  A: {frames: 3, stops: [4]}\n", {"bad.yaml", "'A'", "stop on frame 4"}},
+        {"stops not a list", "symbols:\n  A: {frames: 3, stops: 2}\n", {"bad.yaml", "'A'", "'stops'"}},
+        {"stop not a number", "symbols:\n  A: {frames: 3, stops: [last]}\n", {"bad.yaml", "'A'", "last"}},
+        {"autoPlay not a bool", "symbols:\n  A: {autoPlay: sometimes}\n", {"bad.yaml", "'A'", "'autoPlay'"}},
+        {"stops on a button", "symbols:\n  B: {type: button, up: {shape: {rect: [0, 0, 1, 1]}}, stops: [1]}\n",
+         {"bad.yaml", "'B'", "unknown key 'stops'"}},
     };
     for (const auto& c : cases) {
         try {
