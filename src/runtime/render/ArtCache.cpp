@@ -163,10 +163,10 @@ const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
 Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return {};
-    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|): the grid step keeps
-    // that under half the drift for every point of the drawing.
+    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|); rounding to the grid
+    // is off by half a step, the sub-pixel offset by half a sub-pixel step: together kBakeDrift.
     double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
-    double step = (kBakeDrift - 1 / kSubpixelSteps) / std::max(extent, 1.0);
+    double step = 2 * (kBakeDrift - 0.5 / kSubpixelSteps) / std::max(extent, 1.0);
     std::array<int, 6> cell{};
     const double linear[4] = {m.a, m.b, m.c, m.d};
     for (int i = 0; i < 4; ++i) {

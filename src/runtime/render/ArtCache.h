@@ -58,7 +58,7 @@ public:
     // drawing has no ink.
     const Raster* raster(const SvgDocument& document, const std::string& elementId, double deviceScale);
     // The drawing baked at device transform `m` (snapped to a grid fine enough that no point
-    // moves by more than kBakeDrift pixels), or nothing yet: a transform is baked once it is
+    // moves by more than kBakeDrift pixels either way), or nothing yet: a transform is baked once it is
     // asked for in two successive frames, so drawings in motion are not re-rendered every frame;
     // and at most kBakesPerFrame per frame, so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);

@@ -139,4 +139,58 @@ TEST(ArtCache, RastersPerScaleBucketWithinABudget) {
     EXPECT_EQ(rt::ArtCache::current().entries(), 0u);
 }
 
+TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(64 << 20);
+    rt::Matrix still = rt::Matrix::compose(100, 80, 0.8, 0.8, 30);
+    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "first sight";
+    cache.beginFrame();
+    rt::Blit blit = cache.baked(*doc, "", still);
+    ASSERT_NE(blit.raster, nullptr) << "held for a second frame";
+    // The raster's box covers the transformed ink, placed where the transform puts it.
+    rt::Rectangle device = still.transformRect(doc->bounds());
+    EXPECT_LE(blit.x, device.x);
+    EXPECT_GE(blit.x, device.x - 3);
+    EXPECT_GE(blit.x + blit.raster->width, device.right());
+    EXPECT_LE(blit.y + blit.raster->height, device.bottom() + 3);
+
+    // Moves too small to see share the raster; whole pixels move the blit.
+    struct Case {
+        rt::Matrix m;
+        int dx, dy;
+    } same[] = {{rt::Matrix::compose(100.01, 80, 0.8, 0.8, 30), 0, 0},
+                {rt::Matrix::compose(100, 80, 0.8, 0.8, 30.0005), 0, 0},
+                {rt::Matrix::compose(103, 78, 0.8, 0.8, 30), 3, -2}};
+    for (const auto& c : same) {
+        rt::Blit other = cache.baked(*doc, "", c.m);
+        EXPECT_EQ(other.raster, blit.raster);
+        EXPECT_EQ(other.x, blit.x + c.dx);
+        EXPECT_EQ(other.y, blit.y + c.dy);
+    }
+
+    // In motion (a new angle every frame): never baked.
+    size_t entries = cache.entries();
+    for (int frame = 0; frame < 10; ++frame) {
+        cache.beginFrame();
+        EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame)).raster, nullptr);
+    }
+    EXPECT_EQ(cache.entries(), entries);
+
+    // A whole new scene is baked over a few frames; a scene bigger than the budget stays within it.
+    auto scene = [&](rt::ArtCache& c) {
+        int baked = 0;
+        for (int i = 0; i < 100; ++i) baked += c.baked(*doc, "", rt::Matrix::compose(50, 50, 1, 1, i * 3.0)).raster != nullptr;
+        c.beginFrame();
+        return baked;
+    };
+    rt::ArtCache roomy(64 << 20), small(2 << 20);
+    EXPECT_EQ(scene(roomy), 0);
+    EXPECT_EQ(scene(roomy), rt::ArtCache::kBakesPerFrame);
+    EXPECT_EQ(scene(roomy), 100);
+    for (int frame = 0; frame < 4; ++frame) scene(small);
+    EXPECT_LE(small.bytes(), small.byteBudget());
+    EXPECT_GT(small.entries(), 1u);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
@@ -113,6 +114,9 @@ TEST(Renderer, SceneMatchesTheGoldenImageAndWrongTransformsOrAlphaDoNot) {
     rt::SurfacePtr expected(cairo_image_surface_create_from_png(golden.c_str()));
     ASSERT_EQ(cairo_surface_status(expected.get()), CAIRO_STATUS_SUCCESS) << golden;
     EXPECT_LT(mismatch(shot.get(), expected.get()), 0.002);
+    // Held still, the drawing is blitted from a raster baked at its transform: the same picture.
+    for (int frame = 0; frame < 2; ++frame) shot = rt::renderToSurface(h.stage());
+    EXPECT_LT(mismatch(shot.get(), expected.get()), 0.002) << "steady frames";
 
     // Each mistake a renderer could make shows up as a clear difference.
     struct Perturbation {
@@ -141,6 +145,55 @@ TEST(Renderer, AlphaFadesAGroupAsOneImage) {
     uint32_t overlap = pixelAt(shot.get(), 72, 150), single = pixelAt(shot.get(), 45, 150);
     EXPECT_LE(channelDistance(overlap, single), 2) << std::hex << overlap << " vs " << single;
     EXPECT_GT(channelDistance(single, 0xFFFFFFFF), 40) << "the group is drawn at all";
+}
+
+TEST(Renderer, StillDrawingsAreBlittedFromBakedRastersThatMatchTheirVectorRendering) {
+    auto doc = rt::SvgDocument::load(kFixtures + "ring.svg");
+    struct Case {
+        double x, y, rotation, scaleX, scaleY, alpha;
+    } cases[] = {
+        {120, 100, 0, 1, 1, 1},          // unrotated, unscaled
+        {120.5, 99.3, 0, 0.7, 0.7, 1},   // scaled, at a sub-pixel position
+        {110, 95, 37, 0.9, 0.9, 0.6},    // rotated and faded
+        {118.25, 101.75, -121, 1.2, 0.6, 1}, // rotated, stretched
+        {125, 90, 179.5, -0.8, 0.8, 0.8},    // mirrored
+    };
+    for (const auto& c : cases) {
+        rt::testing::Harness h(smallStage());
+        h.stage().setColor(0xFFFFFF);
+        auto d = h.add(std::make_shared<rt::Drawing>(doc));
+        d->setX(c.x);
+        d->setY(c.y);
+        d->setRotation(c.rotation);
+        d->setScaleX(c.scaleX);
+        d->setScaleY(c.scaleY);
+        d->setAlpha(c.alpha);
+
+        rt::SurfacePtr reference(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 200));
+        cairo_t* cr = cairo_create(reference.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        rt::Matrix m = d->matrix();
+        cairo_matrix_t cm;
+        cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+        cairo_set_matrix(cr, &cm);
+        cairo_push_group(cr);
+        doc->render(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, c.alpha);
+        cairo_destroy(cr);
+
+        auto moving = rt::renderToSurface(h.stage()); // first sight: resampled from the bucket
+        size_t before = rt::ArtCache::current().entries();
+        auto still = rt::renderToSurface(h.stage());
+        EXPECT_EQ(rt::ArtCache::current().entries(), before + 1) << c.rotation << ": baked on the second frame";
+        EXPECT_LT(mismatch(moving.get(), reference.get()), 0.005) << c.rotation;
+        EXPECT_LT(mismatch(still.get(), reference.get(), 16), 0.001) << c.rotation;
+        // A faithful picture is not enough: a blit one pixel off must show.
+        d->setX(c.x + 1);
+        for (int frame = 0; frame < 2; ++frame) still = rt::renderToSurface(h.stage());
+        EXPECT_GT(mismatch(still.get(), reference.get()), 0.003) << c.rotation << ": moved";
+    }
 }
 
 TEST(Renderer, VisibilityMasksAndButtonStates) {
