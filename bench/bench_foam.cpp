@@ -1,0 +1,80 @@
+// One frame of the sponge and the shower scenes with 1,000 foam bubbles on the foam layer: the
+// tick (tools, scene work, timelines) plus drawing the whole stage into a 1024 x 768 surface.
+// Target: under 10 ms a frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "runtime/assets/Library.h"
+#include "runtime/core/MovieClip.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/testing/Harness.h"
+#include "steps/GameStep3.h"
+#include "steps/GameStep4.h"
+#include "tools/Bubble.h"
+#include "ui/MathUtils.h"
+
+namespace {
+
+
+struct FoamScene {
+    rt::testing::Harness h;
+    std::shared_ptr<rt::MovieClip> main;
+    std::shared_ptr<game::IGameStep> step;
+
+    FoamScene(int frame, int bubbles) {
+        rt::LibraryOptions options;
+        options.strictClasses = false; // scenes of other frames may not have their classes yet
+        rt::Library::install(rt::Library::load(PUPPY_SOURCE_DIR "/assets/library", PUPPY_SOURCE_DIR "/assets/art", options));
+        main = h.add(rt::Library::createAs<rt::MovieClip>("Main"));
+        main->setX(512);
+        main->setY(300);
+        main->gotoAndStop(frame);
+        auto foam = main->getChildAs<rt::MovieClip>("blankMC");
+        // Foam over the pet's body, as a long scrub leaves it.
+        for (int i = 0; i < bubbles; ++i) {
+            auto bubble = rt::Library::createAs<game::Bubble>("Bubble");
+            bubble->setX(-150 + 300 * game::MathUtils::random());
+            bubble->setY(-200 + 400 * game::MathUtils::random());
+            bubble->setShowNum(static_cast<int>(game::MathUtils::random() * 4) + 1);
+            const double scale = 0.5 + game::MathUtils::random();
+            bubble->setScaleX(scale);
+            bubble->setScaleY(scale);
+            foam->addChild(bubble);
+        }
+        if (frame == 4)
+            step = std::make_shared<game::GameStep3>();
+        else
+            step = std::make_shared<game::GameStep4>();
+        step->play(main);
+        h.pointerMove(512, 350);
+        h.pointerDown(512, 350);
+        h.tick();
+    }
+};
+
+void runFrames(benchmark::State& state, int frame) {
+    FoamScene scene(frame, static_cast<int>(state.range(0)));
+    double x = 0;
+    for (auto _ : state) {
+        // A scrub that wanders over the pet (off the bubbles the shower would wash away).
+        x = x > 200 ? -200 : x + 7;
+        scene.h.pointerMove(512 + x, 250 + x / 4);
+        scene.h.tick();
+        auto surface = rt::renderToSurface(scene.h.stage());
+        benchmark::DoNotOptimize(surface.get());
+    }
+    state.counters["bubbles"] = static_cast<double>(scene.main->getChildAs<rt::MovieClip>("blankMC")->numChildren());
+}
+
+void BM_SpongeFrame(benchmark::State& state) { runFrames(state, 4); }
+void BM_ShowerFrame(benchmark::State& state) { runFrames(state, 5); }
+
+// 1,000 bubbles is the target; 0 shows what the rest of the scene costs.
+BENCHMARK(BM_SpongeFrame)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowerFrame)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
