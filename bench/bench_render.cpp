@@ -1,6 +1,8 @@
 // A busy stage: 300 cached SVG drawings at varying scale, rotation and alpha, plus 20 text
 // fields, drawn by the renderer; and the same cached rasters drawn straight with Cairo, for the
 // renderer's overhead. Prints the median frame time of each and their ratio.
+// The stage held still is the common case (the renderer blits drawings baked at their
+// transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -76,6 +78,10 @@ struct Fixture {
             t->setY(20 + (i / 4) * 140);
             stage.addChild(t);
         }
+        // Steady state: a few frames bake the still drawings (a bounded number per frame).
+        cairo_t* cr = cairo_create(target.get());
+        for (int frame = 0; frame < 8; ++frame) rt::Renderer(cr).drawStage(stage);
+        cairo_destroy(cr);
     }
 };
 
@@ -91,49 +97,80 @@ void BM_RendererStage(benchmark::State& state) {
         rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
     cairo_destroy(cr);
 }
 
 // The floor: the same rasters from the same cache, painted with hand-made matrices, and the same
 // text fields drawn by their own paint code.
+void drawDirect(Fixture& f, cairo_t* cr, double turn) {
+    auto& stage = f.harness.stage();
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (const auto& p : f.placed) {
+        const rt::Raster* r = rt::ArtCache::current().raster(*f.art, "", p.scale);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, p.x, p.y);
+        cairo_rotate(cr, (p.rotation + turn) * M_PI / 180);
+        cairo_scale(cr, p.scale, p.scale);
+        cairo_translate(cr, r->origin.x, r->origin.y);
+        cairo_scale(cr, 1 / r->scale, 1 / r->scale);
+        cairo_set_source_surface(cr, r->surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        if (p.alpha < 1)
+            cairo_paint_with_alpha(cr, p.alpha);
+        else
+            cairo_paint(cr);
+    }
+    for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
+        auto t = stage.getChildAt(i);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, t->x(), t->y());
+        t->paintContent(cr, 1);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(f.target.get());
+}
+
 void BM_DirectCairo(benchmark::State& state) {
     auto& f = fixture();
-    auto& stage = f.harness.stage();
     cairo_t* cr = cairo_create(f.target.get());
+    for (auto _ : state) drawDirect(f, cr, 0);
+    cairo_destroy(cr);
+}
+
+// Every drawing a little further round each frame: the renderer resamples, as the baseline does.
+void turnDrawings(Fixture& f, double turn) {
+    for (size_t i = 0; i < f.placed.size(); ++i) f.harness.stage().getChildAt(int(i))->setRotation(f.placed[i].rotation + turn);
+}
+
+void BM_RendererMoving(benchmark::State& state) {
+    auto& f = fixture();
+    cairo_t* cr = cairo_create(f.target.get());
+    double turn = 0;
     for (auto _ : state) {
-        cairo_identity_matrix(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        for (const auto& p : f.placed) {
-            const rt::Raster* r = rt::ArtCache::current().raster(*f.art, "", p.scale);
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, p.x, p.y);
-            cairo_rotate(cr, p.rotation * M_PI / 180);
-            cairo_scale(cr, p.scale, p.scale);
-            cairo_translate(cr, r->origin.x, r->origin.y);
-            cairo_scale(cr, 1 / r->scale, 1 / r->scale);
-            cairo_set_source_surface(cr, r->surface, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-            if (p.alpha < 1)
-                cairo_paint_with_alpha(cr, p.alpha);
-            else
-                cairo_paint(cr);
-        }
-        for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
-            auto t = stage.getChildAt(i);
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_translate(cr, t->x(), t->y());
-            t->paintContent(cr, 1);
-            cairo_restore(cr);
-        }
+        turnDrawings(f, turn += 0.7);
+        rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    turnDrawings(f, 0);
+    cairo_destroy(cr);
+}
+
+void BM_DirectCairoMoving(benchmark::State& state) {
+    auto& f = fixture();
+    cairo_t* cr = cairo_create(f.target.get());
+    double turn = 0;
+    for (auto _ : state) drawDirect(f, cr, turn += 0.7);
     cairo_destroy(cr);
 }
 
 BENCHMARK(BM_RendererStage)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DirectCairo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RendererMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DirectCairoMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the medians to print the ratio after the run.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -155,10 +192,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto r = reporter.medianMs.find("BM_RendererStage"), d = reporter.medianMs.find("BM_DirectCairo");
-    if (r != reporter.medianMs.end() && d != reporter.medianMs.end() && d->second > 0)
-        std::printf("median frame: renderer %.2f ms, direct Cairo %.2f ms, ratio %.2f (targets: < 8 ms, < 1.3)\n",
-                    r->second, d->second, r->second / d->second);
+    auto report = [&](const char* what, const char* renderer, const char* direct, const char* targets) {
+        auto r = reporter.medianMs.find(renderer), d = reporter.medianMs.find(direct);
+        if (r != reporter.medianMs.end() && d != reporter.medianMs.end() && d->second > 0)
+            std::printf("median frame, %s: renderer %.2f ms, direct Cairo %.2f ms, ratio %.2f%s\n", what, r->second,
+                        d->second, r->second / d->second, targets);
+    };
+    report("still", "BM_RendererStage", "BM_DirectCairo", " (targets: < 8 ms, < 1.3)");
+    report("moving", "BM_RendererMoving", "BM_DirectCairoMoving", "");
     benchmark::Shutdown();
     return 0;
 }
