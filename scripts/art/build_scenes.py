@@ -164,7 +164,7 @@ def head_layer():
 
 def pet(extra_layers=(), tail=True):
     layers = ([tail_layer()] if tail else []) + [body_layer(), head_layer()] + list(extra_layers)
-    return {"frames": N, "layers": layers}
+    return {"frames": N, "autoPlay": False, "layers": layers}
 
 
 # Scrub zones over the body (IBox); each zone's box runs from (0, 0) to (44, 44).
@@ -204,8 +204,9 @@ def marks(symbol, positions, name=None, scale=None):
 
 def pet_symbols():
     syms = tail_symbols()
-    syms["PetBody"] = {"frames": N, "layers": [tail_layer(), body_layer()]}
-    syms["PetHead"] = {"frames": N, "layers": [head_layer()]}
+    # per-puppy clips wait on their frame: the scenes pick the puppy with gotoAndStop
+    syms["PetBody"] = {"frames": N, "autoPlay": False, "layers": [tail_layer(), body_layer()]}
+    syms["PetHead"] = {"frames": N, "autoPlay": False, "layers": [head_layer()]}
     syms["PetPlain"] = pet()
     syms["PetFlies"] = {"layers": [{"keyframes": [kf(symbol="PetBody", name="mc1")]},
                                    {"keyframes": [kf(symbol="PetHead", name="mc2")]}]}
@@ -229,14 +230,14 @@ def pet_symbols():
     # dress-up: "mc1" is the body with the clothes chain, "mc2" the head with hat and face item
     syms["DressInner1"] = {"layers": [{"keyframes": [kf(symbol="DressPart3", name="p3")]}]}
     syms["DressInner"] = {"layers": [{"keyframes": [kf(symbol="DressInner1", name="inner1")]}]}
-    syms["PetDressBody"] = {"frames": N, "layers": [tail_layer(), body_layer(),
+    syms["PetDressBody"] = {"frames": N, "autoPlay": False, "layers": [tail_layer(), body_layer(),
                                                     span(dict(symbol="DressInner", name="inner"))]}
-    syms["PetDressHead"] = {"frames": N, "layers": [head_layer(),
+    syms["PetDressHead"] = {"frames": N, "autoPlay": False, "layers": [head_layer(),
                                                     span(dict(symbol="DressPart2", name="p2")),
                                                     span(dict(symbol="DressPart1", name="p1"))]}
     syms["PetDress"] = {"layers": [{"keyframes": [kf(symbol="PetDressBody", name="mc1")]},
                                    {"keyframes": [kf(symbol="PetDressHead", name="mc2")]}]}
-    syms["PetPicture"] = {"class": "PetPicture", "frames": N,
+    syms["PetPicture"] = {"class": "PetPicture", "frames": N, "autoPlay": False,
                           "layers": [per_puppy(lambda p: dict(art=f"pets/p{p}_portrait.svg"))]}
     return syms
 
@@ -249,7 +250,7 @@ def head_symbols():
     syms["ToothDirt"] = {"layers": [{"keyframes": [kf(symbol="ToothStain", name=f"dirt{i + 1}", x=x, y=y)]}
                                     for i, (x, y) in enumerate(stains)]}
     syms["ToothZone"] = {"layers": [{"keyframes": [kf(**zone({"roundRect": [-66, 68, 132, 88, 20]}))]}]}
-    syms["PetMouth"] = {"frames": N, "layers": [
+    syms["PetMouth"] = {"frames": N, "autoPlay": False, "layers": [
         per_puppy(lambda p: dict(art=f"pets/p{p}_mouth.svg")),
         span(dict(symbol="ToothZone", name="toothGr")),
         span(dict(symbol="ToothDirt", name="toothDirt"))]}
@@ -259,12 +260,13 @@ def head_symbols():
 def paw_symbols():
     syms = {}
     clip_at = dict(x=200, y=-150)
-    syms["PetNail"] = {"class": "IPetNail", "frames": 2, "layers": [{"keyframes": [
+    syms["PetNail"] = {"class": "IPetNail", "frames": 2, "autoPlay": False, "layers": [{"keyframes": [
         kf(1, 1, art="scenes/nail_long.svg"), kf(2, 2, art="scenes/nail_short.svg")]}]}
-    # the snap: both blades swing shut about the hinge and open again
+    # the snap: both blades swing shut about the hinge and open again. They rest open, on the last
+    # frame (the pose of frame 1), so that a press in mid-snap can jump to frame 1 and snap anew.
     for name, art, sign in (("ClipperTop", "scenes/clipper_top.svg", -1),
                             ("ClipperBottom", "scenes/clipper_bottom.svg", 1)):
-        syms[name] = {"frames": 8, "layers": [{"keyframes": [
+        syms[name] = {"frames": 8, "stops": [8], "autoPlay": False, "layers": [{"keyframes": [
             kf(1, art=art, x=40, rotation=sign * 14, tween=True),
             kf(4, art=art, x=40, rotation=0, tween=True),
             kf(8, art=art, x=40, rotation=sign * 14)]}]}
@@ -284,7 +286,7 @@ def paw_symbols():
                    span(dict(symbol="ClipperBottom", name="clip2", **clip_at)),
                    span(dict(symbol="ClipperTop", name="clip1", **clip_at)),
                    span(dict(symbol="ClipperEdge", name="clip4", **clip_at))]
-        syms[f"PetPaw{k}"] = {"frames": N, "layers": layers}
+        syms[f"PetPaw{k}"] = {"frames": N, "autoPlay": False, "layers": layers}
     return syms
 
 
@@ -296,7 +298,7 @@ FLY_POS = [(-160, 190), (-90, 300), (70, 180), (150, 250), (-220, 320), (220, 31
 def main_symbols():
     syms = {}
     # title: the name drops in, the puppies rise, then play and the privacy link appear
-    syms["TitleIntro"] = {"frames": 36, "labels": {"intro": 1, "ready": 36}, "layers": [
+    syms["TitleIntro"] = {"frames": 36, "labels": {"intro": 1, "ready": 36}, "stops": [36], "layers": [
         {"keyframes": [kf(1, art="main/title_puppies.svg", y=420, tween=True),
                        kf(20, art="main/title_puppies.svg", y=150, tween=True),
                        kf(26, art="main/title_puppies.svg", y=170)]},

@@ -35,7 +35,8 @@ def main():
     spot_art = write_art("effects/waterstain.svg", (-36, -30, 74, 58), spot)
     twinkle = write_art("effects/twinkle.svg", (-10, -10, 20, 20),
                         path(star_points(0, 0, 9, 3, 4), fill="#ffffff", stroke="#4aa8e0", sw=1.5))
-    syms["WaterstainShine"] = {"frames": 16, "layers": [
+    # waits until the shower reaches the spot, twinkles once and rests
+    syms["WaterstainShine"] = {"frames": 16, "stops": [16], "autoPlay": False, "layers": [
         [{"frame": 1, "to": 16, "art": spot_art}],
         [{"frame": 1, "art": twinkle, "x": 16, "y": -10, "scaleX": 0.2, "scaleY": 0.2, "tween": True},
          {"frame": 8, "art": twinkle, "x": 16, "y": -10, "scaleX": 1.1, "scaleY": 1.1, "tween": True},
@@ -47,7 +48,7 @@ def main():
                 fill="#8fd3ff", stroke="#4aa8e0", sw=3, extra='fill-opacity="0.85"')
     drop += ellipse(-4, 6, 3, 5, fill="#ffffff", stroke=None)
     drop_art = write_art("effects/drip.svg", (-14, -20, 28, 42), drop)
-    syms["Drip"] = {"class": "Drip", "frames": 24, "layers": [[
+    syms["Drip"] = {"class": "Drip", "frames": 24, "stops": [24], "autoPlay": False, "layers": [[
         {"frame": 1, "art": drop_art, "scaleX": 0.5, "scaleY": 0.5, "tween": True},
         {"frame": 8, "art": drop_art, "scaleX": 1, "scaleY": 1, "tween": True},
         {"frame": 18, "art": drop_art, "y": 34, "scaleX": 0.9, "scaleY": 1.25, "tween": True},
@@ -57,7 +58,7 @@ def main():
     for i, shape in enumerate(FOAM):
         body = "".join(bubble(x, y, r) for x, y, r in shape)
         content.append({"frame": i + 1, "art": write_art(f"effects/foam{i + 1}.svg", (-46, -40, 92, 80), body)})
-    syms["BubbleContent"] = {"frames": 4, "layers": [content]}
+    syms["BubbleContent"] = {"frames": 4, "autoPlay": False, "layers": [content]}
     syms["Bubble"] = {"class": "Bubble", "layers": [[{"frame": 1, "symbol": "BubbleContent", "name": "content"}]]}
 
     puff = "".join(bubble(x, y, r, "#ffffff") for x, y, r in [(-10, 4, 12), (10, 2, 14), (0, -10, 11)])
@@ -93,7 +94,7 @@ def main():
               {"frame": 22, "art": sparkle, "x": 50, "y": -70, "scaleX": 0.8, "scaleY": 0.8, "tween": True},
               {"frame": 34, "art": sparkle, "x": 56, "y": -96, "alpha": 0},
               {"frame": 35, "empty": True}]
-    syms["Heart"] = {"class": "Heart", "frames": 80, "layers": [spark, spark2, rise]}
+    syms["Heart"] = {"class": "Heart", "frames": 80, "stops": [80], "layers": [spark, spark2, rise]}
 
     # the area one scrub of the tooth brush cleans: only its box matters, so it draws nothing visible
     syms["ToothBrushBox"] = {"layers": [[{"frame": 1, "shape": {"rect": [-24, -24, 48, 48], "fill": "#ffffff",

@@ -53,8 +53,8 @@ def main():
                 [{"frame": 1, "art": tile_art}],
                 [{"frame": 1, "art": rel, "x": round(-cx * s, 2), "y": round(-cy * s, 2),
                   "scaleX": round(s, 4), "scaleY": round(s, 4)}]]}
-        syms[f"Item{cat}"] = {"frames": 25, "layers": [item_frames]}
-        syms[f"DressPart{cat}"] = {"frames": 25, "layers": [part_frames]}
+        syms[f"Item{cat}"] = {"frames": 25, "autoPlay": False, "layers": [item_frames]}
+        syms[f"DressPart{cat}"] = {"frames": 25, "autoPlay": False, "layers": [part_frames]}
 
     # the panel: one page per category, 4 x 6 buttons, origin at the panel's centre
     w = COLS * PITCH + 28
@@ -75,7 +75,7 @@ def main():
         index = slot + 2
         layers.append([{"frame": cat, "symbol": f"DressBtn{cat}_{index}", "name": f"p{cat}_{index}",
                         "x": x0 + col * PITCH, "y": y0 + row * PITCH} for cat in (1, 2, 3)])
-    syms["DressController"] = {"class": "DressControllerPanel", "frames": 3, "layers": layers}
+    syms["DressController"] = {"class": "DressControllerPanel", "frames": 3, "autoPlay": False, "layers": layers}
     write_manifest("items", syms, "Dress items: dragged items, worn part clips, the panel and its buttons.")
 
 

@@ -213,11 +213,14 @@ def main():
         gl.append({"frame": i + 1, "symbol": "BeatHead", "name": "gr", "x": x, "y": y, "rotation": a})
     burst_layer = [{"frame": 6, "to": 7, "art": burst, "scaleX": 0.8, "scaleY": 0.8},
                    {"frame": 8, "empty": True}]
+    # idle on frame 1; a swing ends on the last frame (the same pose), so a swat in mid-swing can
+    # jump back to frame 1 and swing again
     syms["Beat"] = {"class": "Beat", "frames": len(angles), "labels": {"hit": 6},
+                    "stops": [len(angles)], "autoPlay": False,
                     "layers": [burst_layer, hl, gl]}
 
     live, off = fly()
-    syms["HouseFly"] = {"class": "HouseFly", "frames": 2, "layers": [
+    syms["HouseFly"] = {"class": "HouseFly", "frames": 2, "autoPlay": False, "layers": [
         [{"frame": 1, "art": live}, {"frame": 2, "art": off}]]}
 
     write_manifest("tools", syms, "Grooming tools: each hangs on the pointer by its origin.")

@@ -79,7 +79,7 @@ def note(off):
 def music_button(syms):
     on = round_button("music_on", 30, "#b9f5d0", "#3fc48a", note(False))
     off = round_button("music_off", 30, "#e4e4ee", "#a3a3b8", note(True))
-    syms["MusicButton"] = {"class": "MusicButton", "frames": 2, "layers": [
+    syms["MusicButton"] = {"class": "MusicButton", "frames": 2, "autoPlay": False, "layers": [
         [{"frame": 1, "art": on}, {"frame": 2, "art": off}]]}
 
 
@@ -90,7 +90,7 @@ def arrow():
 def next_and_progress(syms):
     art = round_button("next", 46, "#b9f5d0", "#32b878", arrow())
     pop = [(1, 0.1), (4, 1.2), (6, 0.92), (8, 1.0)]
-    syms["BtnNext"] = {"frames": 8, "layers": [
+    syms["BtnNext"] = {"frames": 8, "stops": [8], "layers": [
         [{"frame": f, "art": art, "scaleX": s, "scaleY": s, "tween": f < 8} for f, s in pop]]}
     defs = lin("pgf", [(0, "#8ff0b0"), (1, "#34c47c")], 0, 0, 0, 1)
     trough = rect(-150, -20, 300, 40, 20, fill="#fff6ee", sw=6)
