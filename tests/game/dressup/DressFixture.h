@@ -34,6 +34,9 @@ inline const rt::Point kAway{600, 650};
 inline const char* const kDecoys[] = {"pet", "x1_2", "p1_1000"};
 inline rt::Point decoyCentre(int i) { return {720.0 + i * 50, 420}; }
 
+// The more-games button's class ("" a plain clip); kNoMoreGame leaves the button out.
+inline const std::string kNoMoreGame = "-";
+
 inline std::string dressManifest(const std::string& moreGameClass = "") {
     auto rect = [](double x, double y, double w, double h, const char* fill) {
         return "{rect: [" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " +
@@ -75,7 +78,7 @@ inline std::string dressManifest(const std::string& moreGameClass = "") {
         y += std::string("      - keyframes: [{frame: 1, to: 1, symbol: Tile, name: ") + kDecoys[i] +
              ", x: " + std::to_string(i * 50) + ", y: 300}]\n";
     y += "  Button:\n    layers: [{keyframes: [{frame: 1, shape: " + rect(-30, -30, 60, 60, "#cccccc") + "}]}]\n";
-    y += "  More:\n" + (moreGameClass.empty() ? std::string() : "    class: " + moreGameClass + "\n") +
+    y += "  More:\n" + (moreGameClass.empty() || moreGameClass == kNoMoreGame ? std::string() : "    class: " + moreGameClass + "\n") +
          "    layers: [{keyframes: [{frame: 1, shape: " + rect(-30, -30, 60, 60, "#cccccc") + "}]}]\n";
     y += "  Finale:\n    frames: 24\n    layers: [{keyframes: [{frame: 1, symbol: Pet, name: pet, x: " +
          std::to_string(kPetX) + ", y: " + std::to_string(kPetY) + "}]}]\n";
@@ -91,7 +94,7 @@ inline std::string dressManifest(const std::string& moreGameClass = "") {
     y += on(15, "Panel", "petDressController", {700, 100});
     y += on(16, "Finale", "stepMC", {0, 0});
     y += on(16, "Button", "btnReplay", kReplayButton);
-    y += on(16, "More", "btnMoreGame", kMoreButton);
+    if (moreGameClass != kNoMoreGame) y += on(16, "More", "btnMoreGame", kMoreButton);
     return y;
 }
 
