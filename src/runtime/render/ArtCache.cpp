@@ -188,13 +188,13 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
             sightings_[key] = frame_;
             return {};
         }
-        sightings_.erase(seen);
         Matrix snapped{cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
                        cell[5] / kSubpixelSteps};
         Rectangle device = snapped.transformRect(b);
         if (device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
             device.height > kMaxRasterSide)
-            return {};
+            return {}; // too big to keep: stays resampled
+        sightings_.erase(seen);
         ++bakesThisFrame_;
         insert(key, bake(document, elementId, snapped));
         entry = &entries_.find(key)->second;
