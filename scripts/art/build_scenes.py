@@ -10,6 +10,7 @@ and the 16-frame main clip "Main" with every child the scenes look up by name.
 Standard library only; the output is the same on every run.
 """
 import argparse
+import math
 import os
 import sys
 
@@ -32,6 +33,8 @@ NEXT_AT = dict(x=410, y=385)
 BAR_AT = dict(x=0, y=-255)
 TOOL_AT = dict(x=330, y=40)
 DRESS_PET = dict(x=-120, y=220)
+DECO_AT = dict(x=-440, y=390)
+TOY_AT = dict(x=-250, y=440)
 
 # Which puppy frame n of every per-puppy clip shows; the preview mode rotates it.
 ORDER = list(range(1, N + 1))
@@ -76,6 +79,14 @@ def write_pet_art():
         write_art(f"pets/p{n}_mouth.svg", svg((-270, -260, 540, 460), mouth, d))
         for k in range(1, 5):
             write_art(f"pets/p{n}_paw{k}.svg", svg((-170, -130, 340, 480), puppies.paw(n, k), d))
+        # the parts of the idling body clips: the head without its ears, each ear alone, eyelids
+        write_art(f"pets/p{n}_head_bare.svg", svg((-140, -290, 280, 240), puppies.head(n, ears=False), d))
+        for side, s in (("l", -1), ("r", 1)):
+            write_art(f"pets/p{n}_ear_{side}.svg", svg((-140, -290, 280, 240), puppies.ear(n, s), d))
+        lids = "".join(ellipse(s * 34, -162, 20, 23, puppies._fill(n, "coat"), THIN) +
+                       path(f"M {s * 34 - 15} -160 Q {s * 34} -150 {s * 34 + 15} -160", "none", THIN)
+                       for s in (-1, 1))
+        write_art(f"pets/p{n}_blink.svg", svg((-60, -190, 120, 56), lids, d))
         badge = (circle(0, 0, 96, "#fff6e8", stroke(width=6)) +
                  f'<g clip-path="url(#pb{n})">{puppies.portrait(n)}</g>' +
                  circle(0, 0, 96, "none", stroke(width=6)))
@@ -127,6 +138,44 @@ def write_mark_art():
     frame = (rect(-100, -110, 200, 220, "#fff6e8", rx=20, extra=stroke(width=6)) +
              text(0, 92, "Superstar!", 24, "#ff6f9f"))
     write_art("main/photo_frame.svg", svg((-106, -116, 212, 232), frame))
+
+
+def write_variant_art():
+    """Shelf decorations (one shown at random) and a toy that is one of two."""
+    deco = {
+        "duck": (ellipse(0, -22, 30, 20, "#ffd84a", S) + circle(18, -48, 16, "#ffd84a", S) +
+                 path("M 30 -50 L 46 -46 L 30 -40 Z", "#ff9a3c", THIN) + circle(22, -52, 3, "#1e1620")),
+        "plant": (path("M -22 -30 L 22 -30 L 16 0 L -16 0 Z", "#ff9ec4", S) +
+                  path("M 0 -30 C -30 -60 -24 -80 -4 -84 C 0 -60 4 -44 0 -30 Z", "#7fd49a", S) +
+                  path("M 0 -30 C 26 -52 30 -72 12 -80 C 6 -56 2 -44 0 -30 Z", "#5cc084", S)),
+        "bottle": (rect(-16, -58, 32, 58, "#9ad7ff", rx=10, extra=S) + rect(-7, -72, 14, 16, "#ffffff", rx=3, extra=THIN) +
+                   rect(-10, -40, 20, 18, "#ffffff", rx=4)),
+        "towels": (rect(-34, -20, 68, 20, "#b6a6ff", rx=8, extra=S) + rect(-30, -38, 60, 18, "#ffd27a", rx=8, extra=S) +
+                   rect(-26, -54, 52, 16, "#9ee0c0", rx=8, extra=S)),
+        "shell": (path(scallop(0, -22, 30, 22, 9, 5), "#ffc6d9", S) +
+                  path("M 0 -2 L -18 -36 M 0 -2 L 0 -42 M 0 -2 L 18 -36", "none", THIN)),
+    }
+    for name, body in deco.items():
+        write_art(f"scenes/deco_{name}.svg", svg((-52, -92, 104, 96), body))
+    write_art("scenes/toy_ball.svg", svg((-36, -72, 72, 76), circle(0, -34, 32, "#ff6f9f", S) +
+                                         path("M -30 -44 Q 0 -26 30 -44", "none", stroke("#ffffff", 6)) +
+                                         ellipse(-12, -50, 7, 4, "#ffffff", 'opacity="0.7"')))
+    bone = ("M -40 -28 C -52 -40 -34 -52 -26 -40 L 26 -40 C 34 -52 52 -40 40 -28 "
+            "C 52 -16 34 -4 26 -16 L -26 -16 C -34 -4 -52 -16 -40 -28 Z")
+    write_art("scenes/toy_bone.svg", svg((-54, -56, 108, 56), path(bone, "#fff3d6", S)))
+
+
+DECOS = ("duck", "plant", "bottle", "towels", "shell")
+
+
+def variant_symbols():
+    syms = {}
+    # frame k shows decoration "bk"
+    syms["ShelfDeco"] = {"class": "RandomFrameClip", "frames": 5, "autoPlay": False, "layers": [
+        {"keyframes": [kf(k + 1, k + 1, art=f"scenes/deco_{d}.svg", name=f"b{k + 1}")]} for k, d in enumerate(DECOS)]}
+    syms["Toy"] = {"class": "CoinFlipClip", "frames": 2, "autoPlay": False, "layers": [{"keyframes": [
+        kf(1, 1, art="scenes/toy_ball.svg"), kf(2, 2, art="scenes/toy_bone.svg")]}]}
+    return syms
 
 
 def write_backdrops():
@@ -202,8 +251,80 @@ def marks(symbol, positions, name=None, scale=None):
     return layers
 
 
+def about(px, py, rotation=0.0, scale_x=1.0, scale_y=1.0):
+    """Keyframe props that turn and scale a drawing in pet coordinates about the point (px, py)."""
+    r = math.radians(rotation)
+    c, s = math.cos(r), math.sin(r)
+    qx, qy = px * scale_x, py * scale_y
+    return dict(x=round(px - (c * qx - s * qy), 2), y=round(py - (s * qx + c * qy), 2), rotation=rotation,
+                scaleX=scale_x, scaleY=scale_y)
+
+
+def idle_symbols():
+    """The idling parts of the body clips: breathing body, blinking head, twitching ears, a sniff."""
+    syms = {}
+    for n in range(1, N + 1):
+        for side, sign, delay in (("L", -1, 0), ("R", 1, 22)):
+            a = f"pets/p{n}_ear_{side.lower()}.svg"
+            rx, ry = puppies.ear_root(n, sign)
+            syms[f"EarTwitch{side}{n}"] = {"frames": 60, "layers": [{"keyframes": [
+                kf(1, art=a, **about(rx, ry), tween=True),
+                kf(30 + delay // 2, art=a, **about(rx, ry), tween=True),
+                kf(33 + delay // 2, art=a, **about(rx, ry, sign * -9), tween=True),
+                kf(36 + delay // 2, art=a, **about(rx, ry, sign * 4), tween=True),
+                kf(39 + delay // 2, 60, art=a, **about(rx, ry))]}]}
+        body = f"pets/p{n}_body.svg"
+        breath = [kf(1, art=body, tween=True), kf(24, art=body, **about(0, 200, 0, 1.01, 1.025), tween=True),
+                  kf(48, art=body)]
+        syms[f"BodyBreath{n}"] = {"frames": 48, "layers": [{"keyframes": breath}]}
+        syms[f"BodyBreathTail{n}"] = {"frames": 48, "layers": [
+            {"keyframes": [kf(1, 48, symbol=f"PetTail{n}", name="tail", x=TAIL[0], y=TAIL[1])]},
+            {"keyframes": breath}]}
+        for variant, both in (("A", False), ("B", True)):
+            ears_l = span(dict(symbol=f"EarTwitchL{n}", name="ear"), 72)
+            ear_r = span(dict(art=f"pets/p{n}_ear_r.svg"), 72)
+            ear_layers = [ears_l] + ([ear_r] if both else [])
+            head = span(dict(art=f"pets/p{n}_head_bare.svg"), 72)
+            lids = {"keyframes": [kf(66, 68, art=f"pets/p{n}_blink.svg", x=0, y=0)]}
+            layers = ([head] + ear_layers if puppies.ears_in_front(n) else ear_layers + [head]) + [lids]
+            syms[f"Head{variant}{n}"] = {"frames": 72, "layers": layers}
+    shine = ellipse(0, 0, 5, 2.5, "#ffffff")
+    write_art("pets/nose_shine.svg", svg((-8, -6, 16, 12), shine))
+    syms["NoseSniff"] = {"frames": 20, "layers": [{"keyframes": [
+        kf(1, art="pets/nose_shine.svg", x=-5, y=-133, alpha=0.8, tween=True),
+        kf(10, art="pets/nose_shine.svg", x=-5, y=-133, alpha=0.15, tween=True),
+        kf(20, art="pets/nose_shine.svg", x=-5, y=-133, alpha=0.8)]}]}
+    return syms
+
+
+def body_clip_symbols():
+    """The two body clips (classes PetBodyA and PetBodyB): one frame per puppy whose parts idle;
+    the class stills some puppies' parts. A is the brushing pet, B the petting pet."""
+    syms = idle_symbols()
+    ear_front = {"keyframes": [kf(i + 1, i + 1, symbol=f"EarTwitchR{p}", name="ear")
+                               for i, p in enumerate(ORDER) if puppies.ears_in_front(p)]}
+    ear_back = {"keyframes": [kf(i + 1, i + 1, symbol=f"EarTwitchR{p}", name="ear")
+                              for i, p in enumerate(ORDER) if not puppies.ears_in_front(p)]}
+    layers = [tail_layer(),
+              per_puppy(lambda p: dict(symbol=f"BodyBreath{p}", name="mc1")),
+              span(dict(symbol="WashArea", name="gr"))]
+    layers += [lay for lay in (ear_back,) if lay["keyframes"]]
+    layers.append(per_puppy(lambda p: dict(symbol=f"HeadA{p}", name="mc")))
+    layers += [lay for lay in (ear_front,) if lay["keyframes"]]
+    layers.append(span(dict(symbol="NoseSniff", name="mc2")))
+    syms["PetBodyA"] = {"class": "PetBodyA", "frames": N, "autoPlay": False, "layers": layers}
+    love = [span(dict(symbol=f"LoveSpot{i + 1}", name=f"love{i + 1}", x=x, y=y))
+            for i, (x, y, r) in enumerate(LOVE_POS)]
+    syms["PetBodyB"] = {"class": "PetBodyB", "frames": N, "autoPlay": False, "layers": [
+        per_puppy(lambda p: dict(symbol=f"BodyBreathTail{p}", name="mc")),
+        per_puppy(lambda p: dict(symbol=f"HeadB{p}", name="mc1")),
+        span(dict(symbol="NoseSniff", name="mc2"))] + love}
+    return syms
+
+
 def pet_symbols():
     syms = tail_symbols()
+    syms.update(body_clip_symbols())
     # per-puppy clips wait on their frame: the scenes pick the puppy with gotoAndStop
     syms["PetBody"] = {"frames": N, "autoPlay": False, "layers": [tail_layer(), body_layer()]}
     syms["PetHead"] = {"frames": N, "autoPlay": False, "layers": [head_layer()]}
@@ -331,17 +452,21 @@ def main_symbols():
     syms.update(pet_symbols())
     syms.update(head_symbols())
     syms.update(paw_symbols())
+    syms.update(variant_symbols())
 
     bg = {"keyframes": [kf(1, 1, art="backdrops/title.svg"), kf(2, 2, art="backdrops/choice.svg"),
                         kf(3, 5, art="backdrops/bath.svg"), kf(6, 7, art="backdrops/drying.svg"),
                         kf(8, 14, art="backdrops/grooming.svg"), kf(15, 16, art="backdrops/dressing.svg")]}
     layers = [bg]
-    pet_of = {3: "PetFlies", 4: "PetSponge", 5: "PetShower", 6: "PetTowel", 7: "PetDryer", 8: "PetPlain",
-              14: "PetPetting"}
+    pet_of = {3: "PetFlies", 4: "PetSponge", 5: "PetShower", 6: "PetTowel", 7: "PetDryer", 8: "PetBodyA",
+              14: "PetBodyB"}
     layers.append({"keyframes": [kf(f, f, symbol=s, name="pet", x=PET_AT[0], y=PET_AT[1])
                                  for f, s in sorted(pet_of.items())] +
                    [kf(15, 15, symbol="PetDress", name="pet", **DRESS_PET), kf(16, empty=True)]})
     layers.append({"keyframes": [kf(9, 13, symbol="PetPlain", name="pet", **SMALL_PET)]})
+    # a decoration on the drying corner's shelf and a toy on the grooming floor, drawn at random
+    layers.append({"keyframes": [kf(6, 7, symbol="ShelfDeco", name="deco", **DECO_AT)]})
+    layers.append({"keyframes": [kf(8, 14, symbol="Toy", name="toy", **TOY_AT)]})
     layers.append({"keyframes": [kf(4, 5, symbol="FoamLayer", name="blankMC")]})
     layers.append({"keyframes": [kf(9, 9, symbol="PetMouth", name="petHead", x=0, y=110)]})
     layers.append({"keyframes": [kf(f, f, symbol=f"PetPaw{f - 9}", name="petPaw", x=40, y=40)
@@ -389,7 +514,8 @@ def split(syms):
     """Groups the symbols into the four manifests."""
     groups = {"pets.yaml": {}, "scenes.yaml": {}, "main.yaml": {}}
     for name, s in syms.items():
-        if name.startswith(("Pet", "Love", "Wash", "IBox", "TailZone", "Fur", "Dress")):
+        if name.startswith(("Pet", "Love", "Wash", "IBox", "TailZone", "Fur", "Dress", "Ear", "Body", "Head",
+                            "Nose")):
             groups["pets.yaml"][name] = s
         elif name in ("Main", "TitleIntro", "PrivacyLink", "FinaleStep") or name.startswith(("Choice", "FlyBlock",
                                                                                               "Foam")):
@@ -412,6 +538,7 @@ def main():
     else:
         write_pet_art()
         write_mark_art()
+        write_variant_art()
         write_backdrops()
     syms, gm = main_symbols()
     for fname, group_syms in split(syms).items():

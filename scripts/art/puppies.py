@@ -158,13 +158,31 @@ def _ear(n, s):
     return path(scallop(s * 92, -150, 34, 50, 10, 8), e, S)
 
 
-def head(n, mouth_open=False):
-    """The head around (0, -150): ears, face, eyes, muzzle."""
+# Where each kind of ear hangs from the head: the pivot of an ear twitch (right ear; mirror for left).
+EAR_ROOT = {"floppy": (52, -212), "long": (54, -210), "pointy": (50, -206), "bat": (46, -198), "round": (82, -192)}
+
+
+def ear_root(n, s):
+    x, y = EAR_ROOT.get(PUPPIES[n - 1]["ears"], EAR_ROOT["round"])
+    return (s * x, y)
+
+
+def ears_in_front(n):
+    return PUPPIES[n - 1]["ears"] in ("floppy", "long")
+
+
+def ear(n, s):
+    """One ear alone, as drawn on the head (for the clips that twitch it)."""
+    return _ear(n, s)
+
+
+def head(n, mouth_open=False, ears=True):
+    """The head around (0, -150): ears, face, eyes, muzzle; ears=False leaves the ears off."""
     t = PUPPIES[n - 1]
     c, lt = _fill(n, "coat"), _fill(n, "light")
     out = []
     front_ears = t["ears"] in ("floppy", "long")
-    if not front_ears:
+    if not front_ears and ears:
         out += [_ear(n, -1), _ear(n, 1)]
     if t["fluffy"]:
         out.append(path(scallop(0, -150, 86, 76, 14, 9), c, S))
@@ -211,7 +229,7 @@ def head(n, mouth_open=False):
         out.append(circle(x + s * 1 - 4, -152, 2.5, "#ffffff"))
         out.append(path(f"M {x - 14} -190 Q {x} -198 {x + 14} -190", "none",
                         stroke(width=3.5)))  # brows
-    if front_ears:
+    if front_ears and ears:
         out += [_ear(n, -1), _ear(n, 1)]
     # nose and mouth
     ny = -134 if mouth_open else -128
