@@ -1,0 +1,113 @@
+// The headless player's hands for the dress-up scene and the finale: one item of each
+// category onto the puppy, show it, replay once.
+#include <string>
+
+#include "runtime/core/DisplayObject.h"
+#include "shell/autoplay/AutoplayStrategy.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kVeilMs = 1600; // the scene-change veil takes clicks for 1.5 s
+constexpr double kPauseMs = 400; // between two moves, so that a picture shows each step
+constexpr int kDragSteps = 8;
+constexpr double kFinaleLookMs = 3000;
+constexpr double kRetryMs = 1500;
+
+// Passes through the dress-up scene so far (a different outfit on each).
+int& dressPasses() {
+    static int passes = 0;
+    return passes;
+}
+int& finaleVisits() {
+    static int visits = 0;
+    return visits;
+}
+
+class DressUpPlay : public AutoplayStrategy {
+public:
+    DressUpPlay() : m_pass(dressPasses()++) {}
+
+    void step(AutoplayContext& c) override {
+        if (c.sceneMs < kVeilMs || c.sceneMs < m_waitUntil) return;
+        if (m_page > 3) {
+            showIt(c);
+            return;
+        }
+        if (!m_pageOpen) {
+            auto category = c.find("btn" + std::to_string(m_page));
+            if (!category) return;
+            c.click(*category);
+            m_pageOpen = true;
+            m_waitUntil = c.sceneMs + kPauseMs;
+            return;
+        }
+        dragItem(c);
+    }
+
+private:
+    // Press on the item button, carry it over a few ticks to the middle of the puppy, let go.
+    void dragItem(AutoplayContext& c) {
+        if (m_dragStep == 0) {
+            const int item = 2 + (m_pass * 7 + m_page * 5) % 24;
+            auto button = c.find("petDressController.p" + std::to_string(m_page) + "_" + std::to_string(item));
+            auto pet = c.find("pet");
+            if (!button || !pet) return;
+            m_from = c.centreOf(*button);
+            m_to = pet->localToGlobal({0, 0});
+            c.press(m_from.x, m_from.y);
+            m_dragStep = 1;
+            return;
+        }
+        const double f = static_cast<double>(m_dragStep) / kDragSteps;
+        const rt::Point at{m_from.x + (m_to.x - m_from.x) * f, m_from.y + (m_to.y - m_from.y) * f};
+        c.move(at.x, at.y);
+        if (m_dragStep++ < kDragSteps) return;
+        c.release(at.x, at.y);
+        m_dragStep = 0;
+        m_pageOpen = false;
+        ++m_page;
+        m_waitUntil = c.sceneMs + kPauseMs;
+    }
+
+    void showIt(AutoplayContext& c) {
+        auto show = c.find("btnShow");
+        if (!show) return;
+        c.click(*show);
+        m_waitUntil = c.sceneMs + kRetryMs;
+    }
+
+    int m_pass;
+    int m_page = 1;
+    bool m_pageOpen = false;
+    int m_dragStep = 0;
+    rt::Point m_from;
+    rt::Point m_to;
+    double m_waitUntil = 0;
+};
+
+// Looks at the dressed puppy, then replays once; on the second visit it waits for the end.
+class FinalePlay : public AutoplayStrategy {
+public:
+    FinalePlay() : m_visit(++finaleVisits()) {}
+
+    void step(AutoplayContext& c) override {
+        if (m_visit > 1 || c.sceneMs < kFinaleLookMs || c.sceneMs < m_nextTry) return;
+        auto replay = c.find("btnReplay");
+        if (!replay) return;
+        c.click(*replay);
+        m_nextTry = c.sceneMs + kRetryMs;
+    }
+
+private:
+    int m_visit;
+    double m_nextTry = 0;
+};
+
+const bool registered = AutoplayRegistry::add(14, [] { return std::make_unique<DressUpPlay>(); }) &&
+                        AutoplayRegistry::add(15, [] { return std::make_unique<FinalePlay>(); });
+
+} // namespace
+
+} // namespace game
