@@ -200,7 +200,10 @@ struct Library::Impl : std::enable_shared_from_this<Library::Impl> {
     std::shared_ptr<const SvgDocument> document(const std::string& relative, const Where& where);
     void checkReferences() const;
 
-    std::shared_ptr<DisplayObject> build(const std::string& name) const;
+    // `prepare` runs on the new object before a linked class's constructed() (name, placement).
+    using Prepare = std::function<void(DisplayObject&)>;
+    std::shared_ptr<DisplayObject> build(const std::string& name, const Prepare& prepare = {}) const;
+    std::shared_ptr<DisplayObject> buildItem(const ItemDef& item, const Prepare& prepare) const;
     std::shared_ptr<DisplayObject> buildItem(const ItemDef& item) const;
     std::shared_ptr<DisplayObject> buildState(const std::vector<StateItem>& items) const;
 };
@@ -532,6 +535,15 @@ void Library::Impl::parseClip(SymbolDef& def, const YAML::Node& node, const Wher
                     if (!self) throw Error("the symbol library was unloaded while its clips still exist");
                     return self->buildItem(*item);
                 };
+                open->createPlaced = [weakSelf, item](const std::string& name,
+                                                      const ChildProps& props) -> std::shared_ptr<DisplayObject> {
+                    auto self = weakSelf.lock();
+                    if (!self) throw Error("the symbol library was unloaded while its clips still exist");
+                    return self->buildItem(*item, [&](DisplayObject& o) {
+                        if (!name.empty()) o.setName(name);
+                        applyProps(o, props);
+                    });
+                };
             }
             open->keyframes.push_back({k.frame, k.props, k.tween});
             open->lastFrame = last;
@@ -616,6 +628,13 @@ void Library::Impl::checkReferences() const {
         if (state[name] == 0) visit(name);
 }
 
+std::shared_ptr<DisplayObject> Library::Impl::buildItem(const ItemDef& item, const Prepare& prepare) const {
+    if (item.kind == ItemDef::Kind::Symbol) return build(item.symbol, prepare);
+    auto object = buildItem(item);
+    if (object && prepare) prepare(*object);
+    return object;
+}
+
 std::shared_ptr<DisplayObject> Library::Impl::buildItem(const ItemDef& item) const {
     switch (item.kind) {
     case ItemDef::Kind::Art: return std::make_shared<Drawing>(item.document, item.element);
@@ -666,7 +685,7 @@ std::shared_ptr<DisplayObject> Library::Impl::buildState(const std::vector<State
     return sprite;
 }
 
-std::shared_ptr<DisplayObject> Library::Impl::build(const std::string& name) const {
+std::shared_ptr<DisplayObject> Library::Impl::build(const std::string& name, const Prepare& prepare) const {
     auto it = symbols.find(name);
     if (it == symbols.end()) throw Error("the library has no symbol '" + name + "'");
     const SymbolDef& def = it->second;
@@ -679,7 +698,9 @@ std::shared_ptr<DisplayObject> Library::Impl::build(const std::string& name) con
     if (def.info.type == "button") {
         auto up = buildState(def.states[0]);
         auto hit = def.states[3].empty() ? buildState(def.states[0]) : buildState(def.states[3]);
-        return std::make_shared<SimpleButton>(up, buildState(def.states[1]), buildState(def.states[2]), hit);
+        auto button = std::make_shared<SimpleButton>(up, buildState(def.states[1]), buildState(def.states[2]), hit);
+        if (prepare) prepare(*button);
+        return button;
     }
     std::shared_ptr<MovieClip> clip;
     if (def.classLinked) {
@@ -691,6 +712,7 @@ std::shared_ptr<DisplayObject> Library::Impl::build(const std::string& name) con
     // The rests are frame scripts, installed before the timeline so that frame 1's runs on arrival;
     // a script the game sets on the same frame from constructed() on replaces them. The clip owns
     // its scripts, so they may hold it by a plain pointer.
+    if (prepare) prepare(*clip);
     MovieClip* raw = clip.get();
     for (int frame : def.stops) clip->addFrameScript(frame - 1, [raw] { raw->stop(); });
     // Shows frame 1 (its children exist from here) and then runs the class's constructed().

@@ -211,14 +211,13 @@ int MovieClip::insertionIndex(size_t index) const {
     return 0;
 }
 
-void MovieClip::applyProps(size_t index, const std::shared_ptr<DisplayObject>& child, int frame, bool fresh) {
+ChildProps MovieClip::propsAt(size_t index, int frame, size_t& k, bool& tweening) const {
     const auto& keys = timeline_->placements[index].keyframes;
-    if (keys.empty()) return;
-    size_t k = 0;
+    k = 0;
     while (k + 1 < keys.size() && keys[k + 1].frame <= frame) ++k;
     const auto& key = keys[k];
     ChildProps props = key.props;
-    const bool tweening = key.tween && k + 1 < keys.size() && frame > key.frame;
+    tweening = key.tween && k + 1 < keys.size() && frame > key.frame;
     if (tweening) {
         const auto& next = keys[k + 1];
         const double f = static_cast<double>(frame - key.frame) / (next.frame - key.frame);
@@ -229,7 +228,16 @@ void MovieClip::applyProps(size_t index, const std::shared_ptr<DisplayObject>& c
         props.scaleY = mix(key.props.scaleY, next.props.scaleY);
         props.rotation = mix(key.props.rotation, next.props.rotation);
         props.alpha = mix(key.props.alpha, next.props.alpha);
-    } else if (!fresh) {
+    }
+    return props;
+}
+
+void MovieClip::applyProps(size_t index, const std::shared_ptr<DisplayObject>& child, int frame, bool fresh) {
+    if (timeline_->placements[index].keyframes.empty()) return;
+    size_t k = 0;
+    bool tweening = false;
+    const ChildProps props = propsAt(index, frame, k, tweening);
+    if (!tweening && !fresh) {
         // Inside one keyframe code may have moved the child: only entering a keyframe resets it.
         auto applied = appliedKeyframe_.find(index);
         if (applied != appliedKeyframe_.end() && applied->second == k) return;
@@ -271,14 +279,26 @@ void MovieClip::showFrame(int frame) {
             removedByCode_[i] = true;
             continue;
         }
-        if (!placement.create) continue;
-        auto child = placement.create();
+        if (!placement.create && !placement.createPlaced) continue;
+        std::shared_ptr<DisplayObject> child;
+        bool placed = false;
+        if (placement.createPlaced && !placement.keyframes.empty()) {
+            size_t k = 0;
+            bool tweening = false;
+            child = placement.createPlaced(placement.name, propsAt(i, frame, k, tweening));
+            appliedKeyframe_[i] = k;
+            placed = true; // what constructed() changed from here on stands
+        } else if (placement.create) {
+            child = placement.create();
+        }
         if (!child) {
             trace("[MovieClip] a placement made no object at frame " + std::to_string(frame));
             continue;
         }
-        if (!placement.name.empty()) child->setName(placement.name);
-        applyProps(i, child, frame, true);
+        if (!placed) {
+            if (!placement.name.empty()) child->setName(placement.name);
+            applyProps(i, child, frame, true);
+        }
         addChildAt(child, insertionIndex(i));
         live_[i] = child;
     }

@@ -68,6 +68,8 @@ private:
     void runScript(int frame);
     void ensureBuilt();
     void applyProps(size_t index, const std::shared_ptr<DisplayObject>& child, int frame, bool fresh);
+    // The properties a placement gives its child on a frame, and the keyframe they come from.
+    ChildProps propsAt(size_t index, int frame, size_t& keyframe, bool& tweening) const;
     int insertionIndex(size_t index) const;
     std::shared_ptr<DisplayObject> liveChild(size_t index) const;
 

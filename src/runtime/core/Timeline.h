@@ -30,6 +30,9 @@ struct Placement {
     };
     std::string name; // instance name, may be empty
     std::function<std::shared_ptr<DisplayObject>()> create;
+    // Optional, preferred over `create`: builds the child with its instance name and placed
+    // properties already set, so that a linked class's constructed() sees where it stands.
+    std::function<std::shared_ptr<DisplayObject>(const std::string& name, const ChildProps& props)> createPlaced;
     std::vector<Keyframe> keyframes; // sorted by frame; the first is the span's start
     int lastFrame = 1;               // inclusive end of the span
     int firstFrame() const { return keyframes.empty() ? 1 : keyframes.front().frame; }
