@@ -16,6 +16,8 @@ namespace {
 constexpr double kStartLimitMs = 30000; // preloader and first scene
 constexpr double kSceneLimitMs = 60000;
 constexpr double kFinaleSettleMs = 2000; // let the finale come in before the last picture
+constexpr double kVeilMs = 1600;         // the white veil of a scene change lasts 1.5 s
+constexpr double kPopInMs = 600;         // the next button's pop-in
 constexpr int kFinaleIndex = 15;
 
 const bool registered = app::setAutoplay(&runAutoplay);
@@ -40,6 +42,11 @@ private:
     std::unique_ptr<rt::SnapshotWriter> m_writer;
 };
 
+bool nextButtonShown(const std::shared_ptr<rt::MovieClip>& main) {
+    auto next = main ? main->getChildByName("btnNext") : nullptr;
+    return next && next->visible() && next->stage();
+}
+
 void tickSafely(rt::Runtime& runtime) {
     try {
         runtime.tick();
@@ -61,25 +68,41 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
     std::unique_ptr<AutoplayStrategy> strategy;
     int index = -1;
     double enteredAt = runtime.now();
+    bool shotEnter = false;
+    bool shotDone = false;
+    double nextShownAt = -1;
 
     while (!runtime.exitRequested()) {
         tickSafely(runtime);
         const double now = runtime.now();
         auto current = game->gameStep();
         if (current && current != scene) {
-            if (index >= 0) snapshots.shoot(index, "done");
+            if (index >= 0 && !shotDone) snapshots.shoot(index, "done");
             scene = current;
             index = game->currentStep();
             enteredAt = now;
+            shotEnter = shotDone = false;
+            nextShownAt = -1;
             std::printf("autoplay: scene %d %s\n", index, game->stepClassName(index).c_str());
             std::fflush(stdout);
-            snapshots.shoot(index, "enter");
             strategy = AutoplayRegistry::make(index);
             if (!strategy) std::printf("autoplay: no strategy for scene %d\n", index);
         }
+        // Pictures once the scene's white veil has gone, and when its next button shows.
+        if (index >= 0 && !shotEnter && now - enteredAt >= kVeilMs) {
+            snapshots.shoot(index, "enter");
+            shotEnter = true;
+        }
+        if (index >= 0 && shotEnter && !shotDone && nextButtonShown(game->mainClip())) {
+            if (nextShownAt < 0) nextShownAt = now;
+            if (now - nextShownAt >= kPopInMs) {
+                snapshots.shoot(index, "done");
+                shotDone = true;
+            }
+        }
         if (index == kFinaleIndex) {
             if (now - enteredAt >= kFinaleSettleMs) {
-                snapshots.shoot(index, "done");
+                if (!shotDone) snapshots.shoot(index, "done");
                 std::printf("autoplay: finale reached\n");
                 return 0;
             }
