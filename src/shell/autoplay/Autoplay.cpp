@@ -19,6 +19,7 @@ constexpr double kFinaleSettleMs = 2000; // let the finale come in before the la
 constexpr double kVeilMs = 1600;         // the white veil of a scene change lasts 1.5 s
 constexpr double kPopInMs = 600;         // the next button's pop-in
 constexpr int kFinaleIndex = 15;
+constexpr int kPasses = 2; // the player replays once: the second finale ends the run
 
 const bool registered = app::setAutoplay(&runAutoplay);
 
@@ -27,10 +28,11 @@ public:
     explicit Snapshots(rt::Runtime& runtime, const std::string& dir) {
         if (!dir.empty()) m_writer = std::make_unique<rt::SnapshotWriter>(runtime, dir);
     }
+    void setPass(int pass) { m_pass = pass; }
     void shoot(int index, const char* when) {
         if (!m_writer) return;
         char name[64];
-        std::snprintf(name, sizeof name, "scene-%02d-%s", index, when);
+        std::snprintf(name, sizeof name, "pass%d-scene-%02d-%s", m_pass, index, when);
         try {
             m_writer->shoot(name);
         } catch (const std::exception& e) {
@@ -40,6 +42,7 @@ public:
 
 private:
     std::unique_ptr<rt::SnapshotWriter> m_writer;
+    int m_pass = 1;
 };
 
 bool nextButtonShown(const std::shared_ptr<rt::MovieClip>& main) {
@@ -71,6 +74,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
     bool shotEnter = false;
     bool shotDone = false;
     double nextShownAt = -1;
+    int finales = 0;
 
     while (!runtime.exitRequested()) {
         tickSafely(runtime);
@@ -81,6 +85,8 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             scene = current;
             index = game->currentStep();
             enteredAt = now;
+            if (index == 0 && finales > 0) snapshots.setPass(finales + 1);
+            if (index == kFinaleIndex) ++finales;
             shotEnter = shotDone = false;
             nextShownAt = -1;
             std::printf("autoplay: scene %d %s\n", index, game->stepClassName(index).c_str());
@@ -100,7 +106,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
                 shotDone = true;
             }
         }
-        if (index == kFinaleIndex) {
+        if (index == kFinaleIndex && finales >= kPasses) {
             if (now - enteredAt >= kFinaleSettleMs) {
                 if (!shotDone) snapshots.shoot(index, "done");
                 std::printf("autoplay: finale reached\n");
