@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include "runtime/core/DisplayObject.h"
 #include "shell/autoplay/AutoplayStrategy.h"
 
@@ -24,14 +27,14 @@ private:
     double m_nextTry = 0;
 };
 
-// Chooses a puppy (a different one on each pass).
+// Chooses a puppy, a different one on each pass: puppy 5 first, or $PUPPY_AUTOPLAY_PET (1..11).
 class PetChoicePlay : public AutoplayStrategy {
 public:
+    PetChoicePlay() : m_puppy(firstPuppy() + 5 * s_passes++) { m_puppy = 1 + (m_puppy - 1) % 11; }
+
     void step(AutoplayContext& c) override {
         if (c.sceneMs < kVeilMs || c.sceneMs < m_nextTry) return;
-        static int pass = 0;
-        const int puppy = 1 + (4 + pass++ * 5) % 11;
-        auto button = c.find("p" + std::to_string(puppy));
+        auto button = c.find("p" + std::to_string(m_puppy));
         if (!button) button = c.find("p1");
         if (!button) return;
         c.click(*button);
@@ -39,6 +42,13 @@ public:
     }
 
 private:
+    static int firstPuppy() {
+        const char* chosen = std::getenv("PUPPY_AUTOPLAY_PET");
+        const int n = chosen ? std::atoi(chosen) : 0;
+        return n >= 1 && n <= 11 ? n : 5;
+    }
+    static inline int s_passes = 0;
+    int m_puppy;
     double m_nextTry = 0;
 };
 
