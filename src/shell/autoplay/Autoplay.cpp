@@ -106,13 +106,14 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
                 shotDone = true;
             }
         }
+        if (index == kFinaleIndex && !shotDone && now - enteredAt >= kFinaleSettleMs) {
+            snapshots.shoot(index, "done");
+            shotDone = true;
+        }
         if (index == kFinaleIndex && finales >= kPasses) {
-            if (now - enteredAt >= kFinaleSettleMs) {
-                if (!shotDone) snapshots.shoot(index, "done");
-                std::printf("autoplay: finale reached\n");
-                return 0;
-            }
-            continue;
+            if (!shotDone) continue;
+            std::printf("autoplay: finale reached\n");
+            return 0;
         }
         const double limit = index < 0 ? kStartLimitMs : kSceneLimitMs;
         if (now - enteredAt > limit) {
