@@ -1,4 +1,3 @@
-// TEAM NOTE (temporary, removed before release): read /work/main/TEAM_RULES.md before writing code.
 #pragma once
 #include <memory>
 #include <string>

@@ -228,7 +228,7 @@ void Pointer::startDrag(const std::shared_ptr<Sprite>& sprite, bool lockCenter, 
 }
 
 void Pointer::stopDrag(const Sprite*) {
-    // As in Flash, stopDrag ends the drag under way, whichever sprite asks.
+    // stopDrag ends the drag under way, whichever sprite asks.
     drag_.reset();
     dragBounds_.reset();
 }
