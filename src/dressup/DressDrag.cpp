@@ -1,7 +1,6 @@
 #include "dressup/DressDrag.h"
 
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
-#include "ui/MathUtils.h"
 #include "ui/ParamEvent.h"
 
 namespace game {
@@ -73,8 +71,8 @@ bool DressDrag::startItem() {
     rt::Mouse::hide();
     m_item = item;
 
-    m_swrotx = item->x();
-    m_swxs = 0;
+    m_swing.follow(item->x());
+    m_swing.setVelocity(0);
     item->addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &DressDrag::onEnterFrame));
     if (auto stage = currentStage()) {
         stage->addEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &DressDrag::onMouseUp));
@@ -85,9 +83,8 @@ bool DressDrag::startItem() {
 
 void DressDrag::onEnterFrame() {
     if (!m_item) return;
-    m_swxs = (m_item->x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
-    m_swrotx += m_swxs;
-    m_item->setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
+    m_swing.step(m_item->x());
+    m_item->setRotation(m_swing.rotation());
 }
 
 void DressDrag::onMouseUp() {

@@ -7,6 +7,7 @@
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/MovieClip.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -31,10 +32,7 @@ protected:
     bool onPet(const rt::Point& stagePoint) const;
     virtual void onRelease() = 0;
 
-    double m_swec1 = 0.6;
-    double m_swec2 = 0.5;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.6, 0.5};
     std::shared_ptr<rt::DisplayObjectContainer> m_container;
     std::shared_ptr<rt::MovieClip> m_pet;
     std::shared_ptr<rt::MovieClip> m_partMC;

@@ -1,10 +1,7 @@
 #include "tools/Brush.h"
 
-#include <cmath>
-
 #include "runtime/assets/ClassRegistry.h"
 #include "sound/MusicController.h"
-#include "ui/MathUtils.h"
 
 namespace game {
 
@@ -20,7 +17,7 @@ void Brush::constructed() {
 }
 
 void Brush::follow() {
-    m_swrotx = x();
+    m_swing.follow(x());
     m_oldX = x();
     m_oldY = y();
 }
@@ -33,9 +30,8 @@ void Brush::onAdded(rt::Event& event) {
 }
 
 void Brush::onEnterFrame() {
-    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
-    m_swrotx += m_swxs;
-    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
+    m_swing.step(x());
+    setRotation(m_swing.rotation());
 
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();

@@ -3,6 +3,7 @@
 
 #include "runtime/core/MovieClip.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -27,10 +28,7 @@ private:
     void follow();
 
     int32_t m_num = 0;
-    double m_swec1 = 0.8;
-    double m_swec2 = 0.4;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.8, 0.4};
     double m_oldX = 0;
     double m_oldY = 0;
     bool m_isMouseDown = false;

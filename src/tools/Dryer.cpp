@@ -7,7 +7,6 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "sound/MusicController.h"
-#include "ui/MathUtils.h"
 
 namespace game {
 
@@ -24,7 +23,7 @@ void Dryer::constructed() {
         m_circle->setAlpha(0);
     else
         rt::trace("Dryer: no circle");
-    m_swrotx = x();
+    m_swing.follow(x());
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Dryer::onEnterFrame));
     addEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
     addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Dryer::onRemoved));
@@ -36,19 +35,14 @@ void Dryer::constructed() {
 void Dryer::onAdded(rt::Event& event) {
     if (event.target().get() != this) return;
     removeEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
-    m_swrotx = x();
-}
-
-void Dryer::swingStep() {
-    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
-    m_swrotx += m_swxs;
+    m_swing.follow(x());
 }
 
 void Dryer::onEnterFrame() {
-    swingStep();
-    swingStep();
-    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
-    if (m_swxs < 10) gotoAndStop(1);
+    m_swing.step(x());
+    m_swing.step(x());
+    setRotation(m_swing.rotation());
+    if (m_swing.velocity() < 10) gotoAndStop(1);
     m_volNum = m_isMouseDown ? std::min(1.0, stepTenths(m_volNum, 0.2)) : std::max(0.0, stepTenths(m_volNum, -0.2));
     MusicController::getInstance()->setSoundVolume(musicName, m_volNum);
 }

@@ -3,6 +3,7 @@
 
 #include "runtime/core/MovieClip.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -26,13 +27,9 @@ private:
     void onEnterFrame();
     void onAdded(rt::Event& event);
     void onRemoved(rt::Event& event);
-    void swingStep();
 
     std::shared_ptr<rt::DisplayObject> m_circle;
-    double m_swec1 = 0.1;
-    double m_swec2 = 0.4;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.1, 0.4};
     double m_volNum = 0;
     bool m_isMouseDown = false;
     bool m_disposed = false;

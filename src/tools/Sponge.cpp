@@ -1,10 +1,7 @@
 #include "tools/Sponge.h"
 
-#include <cmath>
-
 #include "runtime/assets/ClassRegistry.h"
 #include "sound/MusicController.h"
-#include "ui/MathUtils.h"
 
 namespace game {
 
@@ -20,7 +17,7 @@ void Sponge::constructed() {
 }
 
 void Sponge::follow() {
-    m_swrotx = x();
+    m_swing.follow(x());
     m_oldX = x();
     m_oldY = y();
 }
@@ -34,9 +31,8 @@ void Sponge::onAdded(rt::Event& event) {
 }
 
 void Sponge::onEnterFrame() {
-    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
-    m_swrotx += m_swxs;
-    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
+    m_swing.step(x());
+    setRotation(m_swing.rotation());
 
     if (m_isMouseDown) {
         const double dx = x() - m_oldX;

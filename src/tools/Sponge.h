@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/core/MovieClip.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -23,10 +24,7 @@ private:
     void follow(); // the swing follower and last position start where the clip stands
 
     int32_t m_num = 0;
-    double m_swec1 = 0.8;
-    double m_swec2 = 0.4;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.8, 0.4};
     double m_oldX = 0;
     double m_oldY = 0;
     bool m_isMouseDown = false;

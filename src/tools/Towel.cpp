@@ -1,11 +1,8 @@
 #include "tools/Towel.h"
 
-#include <cmath>
-
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
 #include "sound/MusicController.h"
-#include "ui/MathUtils.h"
 
 namespace game {
 
@@ -25,7 +22,7 @@ void Towel::constructed() {
 }
 
 void Towel::follow() {
-    m_swrotx = x();
+    m_swing.follow(x());
     m_oldX = x();
     m_oldY = y();
 }
@@ -37,16 +34,11 @@ void Towel::onAdded(rt::Event& event) {
     follow();
 }
 
-void Towel::swingStep() {
-    m_swxs = (x() - m_swrotx) * m_swec1 + m_swxs * m_swec2;
-    m_swrotx += m_swxs;
-}
-
 void Towel::onEnterFrame() {
-    swingStep();
-    swingStep();
-    setRotation(270 + MathUtils::deg(std::atan2(35.0, -m_swxs)));
-    if (m_swxs < 10) gotoAndStop(1);
+    m_swing.step(x());
+    m_swing.step(x());
+    setRotation(m_swing.rotation());
+    if (m_swing.velocity() < 10) gotoAndStop(1);
 
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();

@@ -4,6 +4,7 @@
 
 #include "runtime/core/MovieClip.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -30,14 +31,10 @@ private:
     void onAdded(rt::Event& event);
     void onRemoved(rt::Event& event);
     void follow();
-    void swingStep();
 
     std::shared_ptr<rt::DisplayObject> m_innerCircle;
     int32_t m_num = 0;
-    double m_swec1 = 0.1;
-    double m_swec2 = 0.4;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.1, 0.4};
     double m_oldX = 0;
     double m_oldY = 0;
     bool m_isMouseDown = false;

@@ -4,6 +4,7 @@
 #include "runtime/core/DisplayObject.h"
 #include "runtime/core/Object.h"
 #include "shell/IDispose.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -21,10 +22,7 @@ private:
     void onEnterFrame();
 
     std::shared_ptr<rt::DisplayObject> m_mc;
-    double m_swec1 = 0.8;
-    double m_swec2 = 0.4;
-    double m_swrotx = 0;
-    double m_swxs = 0;
+    SwingTilt m_swing{0.8, 0.4};
 };
 
 } // namespace game
