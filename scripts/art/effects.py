@@ -29,9 +29,11 @@ def main():
     syms = {}
     # water spot: "a" holds the shimmer animation also named "a"
     spot = path("M -30 -6 Q -32 -22 -12 -22 Q 0 -30 14 -22 Q 34 -22 32 -4 Q 38 12 22 18 Q 6 28 -10 20"
-                " Q -34 20 -30 -6 Z", fill="#8fd3ff", stroke="#4aa8e0", sw=3, extra='fill-opacity="0.7"')
-    spot += ellipse(-12, -10, 8, 5, fill="#ffffff", stroke=None, extra='fill-opacity="0.9"')
-    spot += circle(8, -14, 3, fill="#ffffff", stroke=None)
+                " Q -34 20 -30 -6 Z", fill="#9fdcff", stroke="#6dbbe8", sw=1.5,
+                extra='fill-opacity="0.45" stroke-opacity="0.6"')
+    # a wet patch lets the coat show through; only the glints are bright
+    spot += ellipse(-12, -10, 7, 4, fill="#ffffff", stroke=None, extra='fill-opacity="0.8"')
+    spot += circle(8, -14, 2.5, fill="#ffffff", stroke=None, extra='fill-opacity="0.8"')
     spot_art = write_art("effects/waterstain.svg", (-36, -30, 74, 58), spot)
     twinkle = write_art("effects/twinkle.svg", (-10, -10, 20, 20),
                         path(star_points(0, 0, 9, 3, 4), fill="#ffffff", stroke="#4aa8e0", sw=1.5))
