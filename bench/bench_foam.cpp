@@ -51,7 +51,11 @@ struct FoamScene {
         h.pointerMove(512, 350);
         h.pointerDown(512, 350);
         h.tick();
+        // The foam has stood for a while: its drawings are baked (64 a frame), as in play; the
+        // first frames of a fresh scene are not what a long scrub costs.
+        for (int frame = 0; frame < kSettleFrames; ++frame) rt::renderToSurface(h.stage());
     }
+    static constexpr int kSettleFrames = 24;
 };
 
 void runFrames(benchmark::State& state, int frame) {

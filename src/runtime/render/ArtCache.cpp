@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runtime/core/Log.h"
@@ -18,6 +19,9 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
+constexpr int kTreeBucket = INT_MIN + 3;
+constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
+constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
 
@@ -204,9 +208,62 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
 }
 
+Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,
+                         const TreeDraw& draw) {
+    const double parts[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    for (double v : parts)
+        if (!std::isfinite(v) || std::abs(v) > 1e7) return {};
+    // Exact transforms (a still subtree's matrices repeat bit for bit), but for a whole-pixel
+    // translation, which the blit supplies.
+    double ix = std::floor(m.tx), iy = std::floor(m.ty);
+    const double exact[6] = {m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
+    std::string id(sizeof signature + sizeof exact, '\0');
+    std::memcpy(id.data(), &signature, sizeof signature);
+    std::memcpy(id.data() + sizeof signature, exact, sizeof exact);
+    Key key{kTreeDocument, std::move(id), kTreeBucket, {}};
+
+    Entry* entry = find(key);
+    if (!entry) {
+        auto seen = sightings_.find(key);
+        bool steady = seen != sightings_.end() && seen->second + 1 >= frame_;
+        if (!steady || treeBakesThisFrame_ >= kTreeBakesPerFrame) {
+            sightings_[key] = frame_;
+            return {};
+        }
+        Matrix local{exact[0], exact[1], exact[2], exact[3], exact[4], exact[5]};
+        Rectangle device = local.transformRect(localBounds());
+        auto raster = std::make_unique<Raster>();
+        if (!device.isEmpty() && device.width * device.height <= kMaxBakedPixels && device.width < kMaxRasterSide &&
+            device.height < kMaxRasterSide) {
+            double px0 = std::floor(device.x - kTreePad), py0 = std::floor(device.y - kTreePad);
+            double px1 = std::ceil(device.right() + kTreePad), py1 = std::ceil(device.bottom() + kTreePad);
+            raster->width = static_cast<int>(px1 - px0);
+            raster->height = static_cast<int>(py1 - py0);
+            raster->origin = {px0, py0};
+            raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+            cairo_t* cr = cairo_create(raster->surface);
+            bool faithful = draw(cr, Matrix{local.a, local.b, local.c, local.d, local.tx - px0, local.ty - py0});
+            cairo_destroy(cr);
+            cairo_surface_flush(raster->surface);
+            ++treeBakesThisFrame_;
+            if (!faithful) {
+                sightings_[key] = frame_; // still steady: try again next frame
+                return {};
+            }
+        } // else: nothing drawn, or too big to keep; remembered empty so it is not measured again
+        sightings_.erase(key);
+        insert(key, std::move(raster));
+        entry = &entries_.find(key)->second;
+    }
+    const Raster* r = entry->raster.get();
+    if (!r->surface) return {};
+    return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
+}
+
 void ArtCache::beginFrame() {
     ++frame_;
     bakesThisFrame_ = 0;
+    treeBakesThisFrame_ = 0;
     if (sightings_.size() > 4096)
         for (auto it = sightings_.begin(); it != sightings_.end();)
             it = it->second + 1 < frame_ ? sightings_.erase(it) : std::next(it);

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "runtime/core/Geometry.h"
 
+typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
@@ -67,6 +70,17 @@ public:
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
 
+    // A still subtree baked at its device transform `m` and blitted whole: `signature` names
+    // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
+    // once the same signature and transform are asked for in two successive frames (at most
+    // kTreeBakesPerFrame a frame). `localBounds` gives the subtree's bounds in its own space;
+    // `draw` renders it into a raster with the given device transform and reports false when
+    // the picture would be less faithful than drawing it directly (then nothing is kept yet).
+    using TreeDraw = std::function<bool(cairo_t*, const Matrix&)>;
+    Blit bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,
+                   const TreeDraw& draw);
+    static constexpr int kTreeBakesPerFrame = 8;
+
     // The raster kept for pixel hit tests (a fixed, moderate scale).
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
@@ -96,6 +110,7 @@ private:
     std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
+    int treeBakesThisFrame_ = 0;
 };
 
 } // namespace rt

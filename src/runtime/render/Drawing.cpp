@@ -48,8 +48,8 @@ void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) cons
     cairo_restore(cr);
 }
 
-void Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
-    if (alpha <= 0) return;
+bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
+    if (alpha <= 0) return true;
     Blit blit = ArtCache::current().baked(*document_, elementId_, m);
     cairo_save(cr);
     if (blit.raster) {
@@ -67,6 +67,7 @@ void Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
         paintWithAlpha(cr, std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)), alpha);
     }
     cairo_restore(cr);
+    return blit.raster || contentBounds().isEmpty();
 }
 
 } // namespace rt

@@ -26,8 +26,9 @@ public:
     void paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const;
     // Paints with `toDevice` mapping the drawing's coordinates to cr's device pixels (cr's own
     // matrix is ignored). A drawing held still is baked at its transform and blitted pixel for
-    // pixel; one in motion is resampled from its scale bucket's raster.
-    void paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha) const;
+    // pixel; one in motion is resampled from its scale bucket's raster. True when blitted (or
+    // nothing to paint), false when resampled.
+    bool paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha) const;
 
 private:
     std::shared_ptr<const SvgDocument> document_;

@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/SimpleButton.h"
@@ -74,6 +76,24 @@ void normaliseMask(cairo_pattern_t* pattern, double peak) {
     cairo_surface_mark_dirty(surface);
 }
 
+// FNV-style mixing of 64-bit words: the subtree signatures.
+struct Hasher {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 0x100000001b3ull;
+    }
+    void add(double v) { add(std::bit_cast<uint64_t>(v)); }
+    void add(const Graphics& g) {
+        add(uint64_t{g.commands().size()});
+        for (const auto& c : g.commands()) {
+            add(uint64_t(c.kind) << 32 | c.color);
+            add(c.alpha);
+            for (double v : c.v) add(v);
+        }
+    }
+};
+
 } // namespace
 
 void SurfaceDeleter::operator()(cairo_surface_t* s) const {
@@ -84,6 +104,7 @@ double deviceScaleOf(const Matrix& m) { return std::max(std::hypot(m.a, m.b), st
 
 void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
     ArtCache::current().beginFrame();
+    signatures_.clear();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     uint32_t c = stage.color();
@@ -92,10 +113,16 @@ void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
     cairo_paint(cr_);
     cairo_restore(cr_);
     Matrix toDevice{scaleX, 0, 0, scaleY, 0, 0};
-    for (const auto& child : stage.children()) drawObject(*child, toDevice, 1);
+    for (const auto& child : stage.children()) drawChild(*child, toDevice, 1);
 }
 
 void Renderer::drawObject(const DisplayObject& object, const Matrix& toDevice, double alpha) {
+    signatures_.clear(); // the tree may have changed since the last call
+    drawChild(object, toDevice, alpha);
+}
+
+void Renderer::drawChild(const DisplayObject& object, const Matrix& toDevice, double alpha) {
+    if (unfaithful_) return; // the bake is thrown away: no need to finish it
     if (drawingMask_) {
         if (!object.visible()) return;
         drawWithMatrix(object, toDevice * object.matrix(), 1);
@@ -115,6 +142,7 @@ void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, doub
         drawBody(object, m, 1);
     } else if (object.mask()) {
         drawMasked(object, m, alpha);
+    } else if (drawBakedTree(object, m, alpha)) {
     } else if (alpha < 1 && !singlePaint(object)) {
         drawGrouped(object, m, alpha);
     } else {
@@ -124,19 +152,89 @@ void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, doub
 
 void Renderer::drawBody(const DisplayObject& object, const Matrix& m, double alpha) {
     if (auto button = dynamic_cast<const SimpleButton*>(&object)) {
-        if (auto state = button->currentStateObject()) drawObject(*state, m, alpha);
+        if (auto state = button->currentStateObject()) drawChild(*state, m, alpha);
         return;
     }
     paintContentOf(object, m, alpha);
     if (auto container = dynamic_cast<const DisplayObjectContainer*>(&object))
-        for (const auto& child : container->children()) drawObject(*child, m, alpha);
+        for (const auto& child : container->children()) drawChild(*child, m, alpha);
+}
+
+const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object) {
+    auto [slot, fresh] = signatures_.try_emplace(&object);
+    TreeSignature& sig = slot->second; // stays put while children are added to the map
+    if (!fresh) return sig;
+    Hasher h;
+    auto addChild = [&](const DisplayObject& child) {
+        if (!child.visible() || child.isMask()) {
+            h.add(uint64_t{0});
+            return;
+        }
+        Matrix cm = child.matrix();
+        for (double v : {cm.a, cm.b, cm.c, cm.d, cm.tx, cm.ty, child.alpha()}) h.add(v);
+        const TreeSignature& inner = signatureOf(child);
+        h.add(inner.hash);
+        sig.paints += inner.paints;
+        sig.bakeable = sig.bakeable && inner.bakeable;
+    };
+    if (object.mask()) sig.bakeable = false; // drawn through a mask found elsewhere in the tree
+    if (auto drawing = dynamic_cast<const Drawing*>(&object)) {
+        h.add(uint64_t{1});
+        h.add(uint64_t{drawing->document()->serial()});
+        h.add(uint64_t{std::hash<std::string>()(drawing->elementId())});
+        sig.paints = 1;
+    } else if (auto button = dynamic_cast<const SimpleButton*>(&object)) {
+        h.add(uint64_t{2});
+        if (auto state = button->currentStateObject()) addChild(*state);
+    } else {
+        h.add(uint64_t{3});
+        const Graphics* graphics = nullptr;
+        if (auto sprite = dynamic_cast<const Sprite*>(&object)) graphics = &sprite->graphics();
+        else if (auto shape = dynamic_cast<const Shape*>(&object)) graphics = &shape->graphics();
+        if (graphics) {
+            h.add(*graphics);
+            sig.paints += !graphics->empty();
+        } else if (!object.contentBounds().isEmpty()) {
+            sig.bakeable = false; // content the signature cannot see change (text, bitmaps)
+        }
+        if (auto container = dynamic_cast<const DisplayObjectContainer*>(&object))
+            for (const auto& child : container->children()) addChild(*child);
+    }
+    sig.hash = h.h;
+    return sig;
+}
+
+bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, double alpha) {
+    if (bakingTree_ || !dynamic_cast<const DisplayObjectContainer*>(&object)) return false;
+    const TreeSignature& sig = signatureOf(object);
+    // A lone drawing is baked by itself and needs no group: nothing to gain.
+    if (!sig.bakeable || sig.paints < 2) return false;
+    auto bounds = [&] { return object.getBounds(&object); };
+    auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
+        Renderer inner(cr);
+        inner.bakingTree_ = true;
+        inner.drawBody(object, toRaster, 1);
+        return !inner.unfaithful_;
+    };
+    Blit blit = ArtCache::current().bakedTree(sig.hash, m, bounds, draw);
+    if (!blit.raster) return false;
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, blit.raster->surface, blit.x, blit.y);
+    if (alpha >= 1)
+        cairo_paint(cr_);
+    else
+        cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+    return true;
 }
 
 void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, double alpha) {
     double scale = deviceScaleOf(m);
     if (scale <= 0) return;
     if (auto drawing = dynamic_cast<const Drawing*>(&object)) {
-        drawing->paintToDevice(cr_, m, alpha);
+        // A resampled drawing would stay in a subtree's raster long after it could be baked.
+        if (!drawing->paintToDevice(cr_, m, alpha) && bakingTree_) unfaithful_ = true;
         return;
     }
     if (!hasOwnContent(object)) return;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "runtime/core/DisplayObject.h"
 
@@ -17,7 +19,9 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 // Draws display trees with Cairo: transforms, alpha, visibility, masks, buttons' current states
 // and every object's own content (paintContent). Objects that are some other object's mask are
-// not drawn themselves.
+// not drawn themselves. A container whose whole subtree stays the same (children, their
+// placements, alphas, frames, drawings and graphics) is baked once at its device transform and
+// then blitted with its alpha, so a still layer of many drawings costs one blit.
 class Renderer {
 public:
     explicit Renderer(cairo_t* cr) : cr_(cr) {}
@@ -28,6 +32,16 @@ public:
     void drawObject(const DisplayObject& object, const Matrix& toDevice, double alpha = 1);
 
 private:
+    // What a subtree draws in its own space, summed up; `bakeable` when every part of it is
+    // known to the signature (no masks, text or bitmaps) and `paints` counts its drawn parts.
+    struct TreeSignature {
+        uint64_t hash = 0;
+        int paints = 0;
+        bool bakeable = true;
+    };
+    const TreeSignature& signatureOf(const DisplayObject& object);
+    void drawChild(const DisplayObject& object, const Matrix& toDevice, double alpha);
+    bool drawBakedTree(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawWithMatrix(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawGrouped(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
@@ -37,6 +51,9 @@ private:
 
     cairo_t* cr_;
     bool drawingMask_ = false;
+    bool bakingTree_ = false;   // drawing a subtree into its baked raster
+    bool unfaithful_ = false;   // ... and some drawing in it was resampled
+    std::unordered_map<const DisplayObject*, TreeSignature> signatures_; // this frame's
 };
 
 // The stage rendered into a new ARGB surface of stageWidth*scale by stageHeight*scale pixels.

@@ -196,6 +196,99 @@ TEST(Renderer, StillDrawingsAreBlittedFromBakedRastersThatMatchTheirVectorRender
     }
 }
 
+TEST(Renderer, StillSubtreesAreBlittedWholeAndAnyChangeInsideShowsAtOnce) {
+    rt::testing::Harness h(smallStage());
+    h.stage().setColor(0xFFFFFF);
+    auto layer = h.add(std::make_shared<rt::Sprite>());
+    layer->setX(60.3);
+    layer->setY(80.7);
+    layer->setAlpha(0.6);
+    auto left = circle(25, 0x2050D0);
+    auto right = circle(25, 0x2050D0);
+    right->setX(25);
+    auto inner = std::make_shared<rt::Sprite>();
+    inner->setX(90);
+    inner->setRotation(20);
+    inner->addChild(rect(-15, -15, 30, 30, 0xC03030));
+    auto ring = std::make_shared<rt::Drawing>(rt::SvgDocument::load(kFixtures + "ring.svg"));
+    ring->setScaleX(0.4);
+    ring->setScaleY(0.4);
+    inner->addChild(ring);
+    layer->addChild(left);
+    layer->addChild(right);
+    layer->addChild(inner);
+
+    // The layer drawn by hand, all in vectors, faded as one group.
+    rt::SurfacePtr reference(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 200));
+    cairo_t* cr = cairo_create(reference.get());
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_push_group(cr);
+    cairo_translate(cr, 60.3, 80.7);
+    cairo_set_source_rgb(cr, 0x20 / 255.0, 0x50 / 255.0, 0xD0 / 255.0);
+    cairo_arc(cr, 0, 0, 25, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, 25, 0, 25, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_translate(cr, 90, 0);
+    cairo_rotate(cr, 20 * M_PI / 180);
+    cairo_set_source_rgb(cr, 0xC0 / 255.0, 0x30 / 255.0, 0x30 / 255.0);
+    cairo_rectangle(cr, -15, -15, 30, 30);
+    cairo_fill(cr);
+    cairo_scale(cr, 0.4, 0.4);
+    ring->document()->render(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.6);
+    cairo_destroy(cr);
+
+    auto direct = rt::renderToSurface(h.stage()); // first sight: drawn part by part in a group
+    EXPECT_LT(mismatch(direct.get(), reference.get()), 0.005);
+    auto& cache = rt::ArtCache::current();
+    size_t before = cache.entries();
+    auto baked = rt::renderToSurface(h.stage());
+    EXPECT_EQ(cache.entries(), before + 2) << "the ring and the whole layer baked on the second frame";
+    before = cache.entries();
+    baked = rt::renderToSurface(h.stage());
+    EXPECT_EQ(cache.entries(), before) << "then only blitted";
+    EXPECT_LT(mismatch(baked.get(), reference.get(), 16), 0.001);
+    // Still faded as one image: the overlap of the two circles is no darker than either alone.
+    EXPECT_LE(channelDistance(pixelAt(baked.get(), 72, 80), pixelAt(baked.get(), 45, 80)), 2);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply, undo;
+    } changes[] = {
+        {"a grandchild moved", [&] { ring->setX(3); }, [&] { ring->setX(0); }},
+        {"a child's alpha", [&] { right->setAlpha(0.3); }, [&] { right->setAlpha(1); }},
+        {"a child hidden", [&] { left->setVisible(false); }, [&] { left->setVisible(true); }},
+        {"a child's graphics redrawn",
+         [&] {
+             left->graphics().clear();
+             left->graphics().beginFill(0xD05020);
+             left->graphics().drawCircle(0, 0, 25);
+         },
+         [&] {
+             left->graphics().clear();
+             left->graphics().beginFill(0x2050D0);
+             left->graphics().drawCircle(0, 0, 25);
+         }},
+        {"a child added", [&] { inner->addChild(rect(20, -10, 20, 20, 0x108010)); },
+         [&] { inner->removeChildAt(inner->numChildren() - 1); }},
+        {"the layer's own alpha", [&] { layer->setAlpha(0.9); }, [&] { layer->setAlpha(0.6); }},
+        {"the layer moved by a pixel", [&] { layer->setX(61.3); }, [&] { layer->setX(60.3); }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        auto changed = rt::renderToSurface(h.stage());
+        EXPECT_GT(mismatch(changed.get(), baked.get()), 0.002) << c.what << ": the next frame";
+        for (int frame = 0; frame < 2; ++frame) changed = rt::renderToSurface(h.stage());
+        EXPECT_GT(mismatch(changed.get(), baked.get()), 0.002) << c.what << ": held";
+        c.undo();
+        auto back = rt::renderToSurface(h.stage());
+        EXPECT_LT(mismatch(back.get(), reference.get(), 16), 0.001) << c.what << ": undone";
+    }
+}
+
 TEST(Renderer, VisibilityMasksAndButtonStates) {
     rt::testing::Harness h(smallStage());
     h.stage().setColor(0xFFFFFF);
