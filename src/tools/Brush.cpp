@@ -9,24 +9,9 @@ namespace {
 const bool registered = rt::ClassRegistry::add<Brush>("Brush");
 }
 
-void Brush::constructed() {
-    follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Brush::onEnterFrame));
-    addEventListener(rt::Event::ADDED, rt::Listener(this, &Brush::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Brush::onRemoved));
-}
-
 void Brush::follow() {
     m_swing.follow(x());
-    m_oldX = x();
-    m_oldY = y();
-}
-
-// The placing timeline moves the clip after creation; start the follower where it is placed.
-void Brush::onAdded(rt::Event& event) {
-    if (event.target().get() != this) return;
-    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Brush::onAdded));
-    follow();
+    PointerTool::follow();
 }
 
 void Brush::onEnterFrame() {
@@ -41,15 +26,6 @@ void Brush::onEnterFrame() {
     }
     m_oldX = x();
     m_oldY = y();
-}
-
-void Brush::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void Brush::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Brush::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Brush::onRemoved));
 }
 
 } // namespace game

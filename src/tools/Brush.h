@@ -1,38 +1,23 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "tools/PointerTool.h"
 #include "ui/SwingTilt.h"
 
 namespace game {
 
 // The coat brush (linked class "Brush"): leans into its horizontal moves and, while pressed over
 // the pet, plays "brush" on every third tick that moved it more than 10 units.
-class Brush : public rt::MovieClip, public IDispose {
+class Brush : public PointerTool {
 public:
     static constexpr const char* musicName = "brush";
 
-    void constructed() override;
-    void dispose() override;
-
-    void setIsMouseDown(bool down) { m_isMouseDown = down; }
-    bool isMouseDown() const { return m_isMouseDown; }
-    void setHasTest(bool over) { m_hasTest = over; }
-    bool hasTest() const { return m_hasTest; }
-
 private:
-    void onEnterFrame();
-    void onAdded(rt::Event& event);
-    void onRemoved(rt::Event& event);
-    void follow();
+    void onEnterFrame() override;
+    void follow() override;
 
     int32_t m_num = 0;
     SwingTilt m_swing{0.8, 0.4};
-    double m_oldX = 0;
-    double m_oldY = 0;
-    bool m_isMouseDown = false;
-    bool m_hasTest = false;
 };
 
 } // namespace game

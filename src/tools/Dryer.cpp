@@ -23,19 +23,15 @@ void Dryer::constructed() {
         m_circle->setAlpha(0);
     else
         rt::trace("Dryer: no circle");
-    m_swing.follow(x());
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Dryer::onEnterFrame));
-    addEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Dryer::onRemoved));
+    PointerTool::constructed();
     auto sound = MusicController::getInstance();
     sound->playSound(musicName);
     sound->setSoundVolume(musicName, 0);
 }
 
-void Dryer::onAdded(rt::Event& event) {
-    if (event.target().get() != this) return;
-    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Dryer::onAdded));
+void Dryer::follow() {
     m_swing.follow(x());
+    PointerTool::follow();
 }
 
 void Dryer::onEnterFrame() {
@@ -47,13 +43,8 @@ void Dryer::onEnterFrame() {
     MusicController::getInstance()->setSoundVolume(musicName, m_volNum);
 }
 
-void Dryer::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
 void Dryer::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Dryer::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Dryer::onRemoved));
+    PointerTool::dispose();
     if (m_disposed) return;
     m_disposed = true;
     if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);

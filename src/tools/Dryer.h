@@ -1,15 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "tools/PointerTool.h"
 #include "ui/SwingTilt.h"
 
 namespace game {
 
 // The hair dryer (linked class "Dryer", child "circle", its invisible blowing zone). Its looping
 // hum "dryer" rises by 0.2 a tick while pressed and falls by 0.2 a tick after release.
-class Dryer : public rt::MovieClip, public IDispose {
+class Dryer : public PointerTool {
 public:
     static constexpr const char* musicName = "dryer";
 
@@ -17,21 +16,17 @@ public:
     // Stops ticking and the hum.
     void dispose() override;
 
-    void setIsMouseDown(bool down) { m_isMouseDown = down; }
-    bool isMouseDown() const { return m_isMouseDown; }
     double volNum() const { return m_volNum; }
 
     std::shared_ptr<rt::DisplayObject> circle() const { return m_circle; }
 
 private:
-    void onEnterFrame();
-    void onAdded(rt::Event& event);
-    void onRemoved(rt::Event& event);
+    void onEnterFrame() override;
+    void follow() override;
 
     std::shared_ptr<rt::DisplayObject> m_circle;
     SwingTilt m_swing{0.1, 0.4};
     double m_volNum = 0;
-    bool m_isMouseDown = false;
     bool m_disposed = false;
 };
 

@@ -9,25 +9,9 @@ namespace {
 const bool registered = rt::ClassRegistry::add<Sponge>("Sponge");
 }
 
-void Sponge::constructed() {
-    follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Sponge::onEnterFrame));
-    addEventListener(rt::Event::ADDED, rt::Listener(this, &Sponge::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Sponge::onRemoved));
-}
-
 void Sponge::follow() {
     m_swing.follow(x());
-    m_oldX = x();
-    m_oldY = y();
-}
-
-// A placing timeline moves the clip after creation; without this the first ticks would swing
-// it from the origin to its place.
-void Sponge::onAdded(rt::Event& event) {
-    if (event.target().get() != this) return;
-    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Sponge::onAdded));
-    follow();
+    PointerTool::follow();
 }
 
 void Sponge::onEnterFrame() {
@@ -44,15 +28,6 @@ void Sponge::onEnterFrame() {
     }
     m_oldX = x();
     m_oldY = y();
-}
-
-void Sponge::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void Sponge::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Sponge::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Sponge::onRemoved));
 }
 
 } // namespace game

@@ -9,21 +9,6 @@ namespace {
 const bool registered = rt::ClassRegistry::add<ToothBrush>("ToothBrush");
 }
 
-void ToothBrush::constructed() {
-    m_oldX = x();
-    m_oldY = y();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &ToothBrush::onEnterFrame));
-    addEventListener(rt::Event::ADDED, rt::Listener(this, &ToothBrush::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &ToothBrush::onRemoved));
-}
-
-void ToothBrush::onAdded(rt::Event& event) {
-    if (event.target().get() != this) return;
-    removeEventListener(rt::Event::ADDED, rt::Listener(this, &ToothBrush::onAdded));
-    m_oldX = x();
-    m_oldY = y();
-}
-
 void ToothBrush::onEnterFrame() {
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();
@@ -33,15 +18,6 @@ void ToothBrush::onEnterFrame() {
     }
     m_oldX = x();
     m_oldY = y();
-}
-
-void ToothBrush::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void ToothBrush::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &ToothBrush::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &ToothBrush::onRemoved));
 }
 
 } // namespace game

@@ -15,23 +15,12 @@ void Towel::constructed() {
     m_innerCircle = getChildByName("innerCircle");
     if (!m_innerCircle) rt::trace("Towel: no innerCircle");
     if (totalFrames() >= kLoopFrame) addFrameScript(kLoopFrame - 1, [this] { gotoAndPlay(1); });
-    follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Towel::onEnterFrame));
-    addEventListener(rt::Event::ADDED, rt::Listener(this, &Towel::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Towel::onRemoved));
+    PointerTool::constructed();
 }
 
 void Towel::follow() {
     m_swing.follow(x());
-    m_oldX = x();
-    m_oldY = y();
-}
-
-// The placing timeline moves the clip after creation; start the follower where it is placed.
-void Towel::onAdded(rt::Event& event) {
-    if (event.target().get() != this) return;
-    removeEventListener(rt::Event::ADDED, rt::Listener(this, &Towel::onAdded));
-    follow();
+    PointerTool::follow();
 }
 
 void Towel::onEnterFrame() {
@@ -51,15 +40,6 @@ void Towel::onEnterFrame() {
     }
     m_oldX = x();
     m_oldY = y();
-}
-
-void Towel::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void Towel::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Towel::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Towel::onRemoved));
 }
 
 } // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+#include "runtime/core/MovieClip.h"
+#include "shell/IDispose.h"
+
+namespace game {
+
+// A tool clip that follows the pointer: it ticks from construction until it leaves the stage,
+// and remembers where it stood on the last tick. The scene tells it whether it is pressed and
+// whether it is over its target.
+class PointerTool : public rt::MovieClip, public IDispose {
+public:
+    // Subclasses that take children first call this after them.
+    void constructed() override;
+    // Stops ticking.
+    void dispose() override;
+
+    void setIsMouseDown(bool down) { m_isMouseDown = down; }
+    bool isMouseDown() const { return m_isMouseDown; }
+    void setHasTest(bool over) { m_hasTest = over; }
+    bool hasTest() const { return m_hasTest; }
+
+protected:
+    virtual void onEnterFrame() = 0;
+    // Starts the last position (and a swing's follower) where the clip stands: at construction
+    // and again when first added, since a placing timeline moves the clip after creation.
+    virtual void follow();
+
+    double m_oldX = 0;
+    double m_oldY = 0;
+    bool m_isMouseDown = false;
+    bool m_hasTest = false;
+
+private:
+    void onAdded(rt::Event& event);
+    void onRemoved(rt::Event& event);
+};
+
+} // namespace game
