@@ -4,7 +4,7 @@
 
 #include "runtime/core/MovieClip.h"
 #include "runtime/time/Tweens.h"
-#include "shell/autoplay/AutoplayStrategy.h"
+#include "steps/autoplay/PlayHelpers.h"
 #include "tools/Beat.h"
 #include "tools/Bubble.h"
 #include "tools/HouseFly.h"
@@ -14,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr double kVeilMs = 1600; // the scene-change veil takes clicks for 1.5 s
 constexpr double kNextTapMs = 1200;
 
 // Taps the next button once it has popped in.
@@ -28,14 +27,27 @@ bool tapNextWhenShown(AutoplayContext& c, double& shownAt) {
     return true;
 }
 
-rt::Point stageOrigin(const rt::DisplayObject& object) { return object.localToGlobal({0, 0}); }
+// Once the next button shows: lets go of the tool and taps it.
+bool letGoForNext(AutoplayContext& c, rt::Point at, double& shownAt) {
+    auto next = c.find("btnNext");
+    if (!next || !next->visible()) return false;
+    if (c.pointerDown()) c.release(at.x, at.y);
+    tapNextWhenShown(c, shownAt);
+    return true;
+}
+
+// Moves the held tool on, pressing first if it is not held yet.
+void scrubTo(AutoplayContext& c, rt::Point at) {
+    c.move(at.x, at.y);
+    if (!c.pointerDown()) c.press(at.x, at.y);
+}
 
 // Swats the resting flies: aims the swatter so that its head, where it stood on the strike
 // frame of an earlier swing, comes down on the fly.
 class FliesPlay : public AutoplayStrategy {
 public:
     void step(AutoplayContext& c) override {
-        if (c.sceneMs < kVeilMs) return;
+        if (behindVeil(c)) return;
         if (tapNextWhenShown(c, m_nextShownAt)) return;
         auto beat = std::dynamic_pointer_cast<Beat>(c.find("beat"));
         if (!beat) return;
@@ -72,7 +84,7 @@ private:
         const bool onStrike = beat.currentFrame() == beat.frameOfLabel("hit");
         if (!onStrike && m_learned) return;
         const rt::Point centre = c.centreOf(*head);
-        const rt::Point origin = stageOrigin(beat);
+        const rt::Point origin = originOf(beat);
         m_offset = {centre.x - origin.x, centre.y - origin.y};
         if (onStrike) m_learned = true;
     }
@@ -89,19 +101,13 @@ private:
 class SpongePlay : public AutoplayStrategy {
 public:
     void step(AutoplayContext& c) override {
-        if (c.sceneMs < kVeilMs) return;
-        auto next = c.find("btnNext");
-        if (next && next->visible()) {
-            if (c.pointerDown()) c.release(m_at.x, m_at.y);
-            tapNextWhenShown(c, m_nextShownAt);
-            return;
-        }
+        if (behindVeil(c)) return;
+        if (letGoForNext(c, m_at, m_nextShownAt)) return;
         if (m_path.empty()) planPath(c);
         if (m_path.empty()) return;
         m_at = m_path[m_step % m_path.size()];
         ++m_step;
-        c.move(m_at.x, m_at.y);
-        if (!c.pointerDown()) c.press(m_at.x, m_at.y);
+        scrubTo(c, m_at);
     }
 
 private:
@@ -135,20 +141,15 @@ private:
 class ShowerPlay : public AutoplayStrategy {
 public:
     void step(AutoplayContext& c) override {
-        if (c.sceneMs < kVeilMs) return;
-        auto next = c.find("btnNext");
-        if (next && next->visible()) {
-            if (c.pointerDown()) c.release(m_at.x, m_at.y);
-            tapNextWhenShown(c, m_nextShownAt);
-            return;
-        }
+        if (behindVeil(c)) return;
+        if (letGoForNext(c, m_at, m_nextShownAt)) return;
         auto shower = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(c.find("shower"));
         auto foam = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(c.find("blankMC"));
         auto spray = shower ? shower->getChildByName("b") : nullptr;
         if (!shower || !spray) return;
         // Where the water falls, relative to the shower's origin (which sits on the pointer).
         const rt::Point centre = c.centreOf(*spray);
-        const rt::Point origin = stageOrigin(*shower);
+        const rt::Point origin = originOf(*shower);
         const rt::Point offset{centre.x - origin.x, centre.y - origin.y};
         std::shared_ptr<rt::DisplayObject> target;
         if (foam) {
@@ -159,11 +160,10 @@ public:
                 }
         }
         if (target) {
-            const rt::Point at = stageOrigin(*target);
+            const rt::Point at = originOf(*target);
             m_at = {at.x - offset.x, at.y - offset.y};
         }
-        c.move(m_at.x, m_at.y);
-        if (!c.pointerDown()) c.press(m_at.x, m_at.y);
+        scrubTo(c, m_at);
     }
 
 private:

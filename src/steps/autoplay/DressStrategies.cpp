@@ -3,13 +3,12 @@
 #include <string>
 
 #include "runtime/core/DisplayObject.h"
-#include "shell/autoplay/AutoplayStrategy.h"
+#include "steps/autoplay/PlayHelpers.h"
 
 namespace game {
 
 namespace {
 
-constexpr double kVeilMs = 1600; // the scene-change veil takes clicks for 1.5 s
 constexpr double kPauseMs = 400; // between two moves, so that a picture shows each step
 constexpr int kDragSteps = 8;
 constexpr double kFinaleLookMs = 3000;
@@ -55,7 +54,7 @@ private:
             auto pet = c.find("pet");
             if (!button || !pet) return;
             m_from = c.centreOf(*button);
-            m_to = pet->localToGlobal({0, 0});
+            m_to = originOf(*pet);
             c.press(m_from.x, m_from.y);
             m_dragStep = 1;
             return;

@@ -4,7 +4,7 @@
 
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/MovieClip.h"
-#include "shell/autoplay/AutoplayStrategy.h"
+#include "steps/autoplay/PlayHelpers.h"
 #include "tools/Fur.h"
 #include "tools/IPetNail.h"
 #include "tools/PetLoveCircle.h"
@@ -14,8 +14,6 @@ namespace game {
 
 namespace {
 
-// The scene-change veil takes clicks for 1.5 s.
-constexpr double kVeilMs = 1600;
 constexpr double kRetryMs = 1500;
 
 using Objects = std::vector<std::shared_ptr<rt::DisplayObject>>;
@@ -30,13 +28,11 @@ Objects childrenOf(const std::shared_ptr<rt::DisplayObject>& parent) {
     return out;
 }
 
-rt::Point originOf(const rt::DisplayObject& object) { return object.localToGlobal({0, 0}); }
-
 // Works the scene while holding the pointer, then taps the next button once it shows.
 class GroomPlay : public AutoplayStrategy {
 public:
     void step(AutoplayContext& c) override {
-        if (c.sceneMs < kVeilMs) return;
+        if (behindVeil(c)) return;
         auto next = c.find("btnNext");
         if (next && next->visible()) {
             if (c.pointerDown()) c.release(m_at.x, m_at.y);
