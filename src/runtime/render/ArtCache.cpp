@@ -224,12 +224,12 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
 
     Entry* entry = find(key);
     if (!entry) {
-        auto seen = sightings_.find(key);
-        bool steady = seen != sightings_.end() && seen->second + 1 >= frame_;
-        if (!steady || treeBakesThisFrame_ >= kTreeBakesPerFrame) {
-            sightings_[key] = frame_;
-            return {};
-        }
+        // A subtree costs a whole redraw to bake: wait for a third identical frame, so that one
+        // that holds still only now and then is not baked in vain.
+        auto& seen = treeSightings_[key];
+        seen.run = seen.last + 1 == frame_ ? seen.run + 1 : 1;
+        seen.last = frame_;
+        if (seen.run < kTreeSteadyFrames || treeBakesThisFrame_ >= kTreeBakesPerFrame) return {};
         Matrix local{exact[0], exact[1], exact[2], exact[3], exact[4], exact[5]};
         Rectangle device = local.transformRect(localBounds());
         auto raster = std::make_unique<Raster>();
@@ -246,12 +246,9 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
             cairo_destroy(cr);
             cairo_surface_flush(raster->surface);
             ++treeBakesThisFrame_;
-            if (!faithful) {
-                sightings_[key] = frame_; // still steady: try again next frame
-                return {};
-            }
+            if (!faithful) return {}; // still steady: try again next frame
         } // else: nothing drawn, or too big to keep; remembered empty so it is not measured again
-        sightings_.erase(key);
+        treeSightings_.erase(key);
         insert(key, std::move(raster));
         entry = &entries_.find(key)->second;
     }
@@ -264,6 +261,9 @@ void ArtCache::beginFrame() {
     ++frame_;
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
+    if (treeSightings_.size() > 4096)
+        for (auto it = treeSightings_.begin(); it != treeSightings_.end();)
+            it = it->second.last + 1 < frame_ ? treeSightings_.erase(it) : std::next(it);
     if (sightings_.size() > 4096)
         for (auto it = sightings_.begin(); it != sightings_.end();)
             it = it->second + 1 < frame_ ? sightings_.erase(it) : std::next(it);
@@ -295,6 +295,7 @@ void ArtCache::dropDocument(unsigned long serial) {
 void ArtCache::clear() {
     entries_.clear();
     sightings_.clear();
+    treeSightings_.clear();
     lru_.clear();
     bytes_ = 0;
 }

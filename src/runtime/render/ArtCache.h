@@ -72,7 +72,7 @@ public:
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
-    // once the same signature and transform are asked for in two successive frames (at most
+    // once the same signature and transform are asked for in kTreeSteadyFrames successive frames (at most
     // kTreeBakesPerFrame a frame). `localBounds` gives the subtree's bounds in its own space;
     // `draw` renders it into a raster with the given device transform and reports false when
     // the picture would be less faithful than drawing it directly (then nothing is kept yet).
@@ -80,6 +80,7 @@ public:
     Blit bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,
                    const TreeDraw& draw);
     static constexpr int kTreeBakesPerFrame = 8;
+    static constexpr int kTreeSteadyFrames = 3;
 
     // The raster kept for pixel hit tests (a fixed, moderate scale).
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
@@ -108,6 +109,11 @@ private:
     std::map<Key, Entry> entries_;
     std::list<Key> lru_; // most recent first
     std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
+    struct TreeSighting {
+        unsigned long last = 0;
+        int run = 0; // successive frames asked for
+    };
+    std::map<Key, TreeSighting> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
     int treeBakesThisFrame_ = 0;

@@ -246,7 +246,9 @@ TEST(Renderer, StillSubtreesAreBlittedWholeAndAnyChangeInsideShowsAtOnce) {
     auto& cache = rt::ArtCache::current();
     size_t before = cache.entries();
     auto baked = rt::renderToSurface(h.stage());
-    EXPECT_EQ(cache.entries(), before + 2) << "the ring and the whole layer baked on the second frame";
+    EXPECT_EQ(cache.entries(), before + 1) << "the ring baked on the second frame";
+    baked = rt::renderToSurface(h.stage());
+    EXPECT_EQ(cache.entries(), before + 2) << "the whole layer on the third";
     before = cache.entries();
     baked = rt::renderToSurface(h.stage());
     EXPECT_EQ(cache.entries(), before) << "then only blitted";
@@ -281,7 +283,7 @@ TEST(Renderer, StillSubtreesAreBlittedWholeAndAnyChangeInsideShowsAtOnce) {
         c.apply();
         auto changed = rt::renderToSurface(h.stage());
         EXPECT_GT(mismatch(changed.get(), baked.get()), 0.002) << c.what << ": the next frame";
-        for (int frame = 0; frame < 2; ++frame) changed = rt::renderToSurface(h.stage());
+        for (int frame = 0; frame < 3; ++frame) changed = rt::renderToSurface(h.stage());
         EXPECT_GT(mismatch(changed.get(), baked.get()), 0.002) << c.what << ": held";
         c.undo();
         auto back = rt::renderToSurface(h.stage());
