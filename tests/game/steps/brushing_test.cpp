@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/GameFixtures.h"
+#include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
@@ -78,18 +79,14 @@ symbols:
 
 // The pointer starts where the tool is placed, so that the drag does not move it at first.
 template <class Step>
-struct Scene {
+struct Scene : test::ManifestScene {
     explicit Scene(const std::string& symbol, rt::Point toolAt = {900, 400}) {
         MathUtils::setRandomSource([] { return 0.5; });
-        rt::Library::install(rt::Library::fromText({{"scene.yaml", kManifest}}, "/nonexistent"));
-        main = h.add(rt::Library::createAs<rt::MovieClip>(symbol));
-        main->setName("main");
+        load(kManifest, symbol);
         h.pointerMove(toolAt.x, toolAt.y);
         step = std::make_shared<Step>();
         step->play(main);
     }
-    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
-    std::shared_ptr<ProgressBar> bar() { return main->getChildAs<ProgressBar>("progressBar"); }
     std::shared_ptr<rt::DisplayObject> stain(int i) { return h.findObject("main.petHead.toothDirt.s" + std::to_string(i)); }
     template <class T>
     int countIn(const std::string& path) {
@@ -102,14 +99,8 @@ struct Scene {
         h.pointerMove(x, y);
         h.tick();
     }
-    void press() {
-        const auto p = h.runtime().pointer().position();
-        h.pointerDown(p.x, p.y);
-    }
 
-    rt::testing::Harness h;
     rt::FakeSoundBackend& fake = test::sounds(h.runtime(), {{"pop", 200}, {"brush", 100}, {"toothBrush", 300}});
-    std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<Step> step;
 };
 

@@ -1,6 +1,7 @@
 // The flies, sponge and shower scenes on small scene frames built from a test manifest.
 #include <gtest/gtest.h>
 
+#include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/media/Sound.h"
@@ -133,11 +134,9 @@ symbols:
 
 // A scene frame on a fresh runtime, with the scene playing on it.
 template <class Step>
-struct SceneFixture {
+struct SceneFixture : test::ManifestScene {
     explicit SceneFixture(const std::string& symbol, int zones = 0, bool tailZoneFirst = false) {
-        rt::Library::install(rt::Library::fromText({{"scene.yaml", manifest(zones, tailZoneFirst)}}, "/nonexistent"));
-        main = h.add(rt::Library::createAs<rt::MovieClip>(symbol));
-        main->setName("main");
+        load(manifest(zones, tailZoneFirst), symbol);
         step = std::make_shared<Step>();
         step->play(main);
     }
@@ -147,8 +146,6 @@ struct SceneFixture {
         if (!found) ADD_FAILURE() << "no " << path;
         return found;
     }
-    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
-    std::shared_ptr<ProgressBar> bar() { return main->getChildAs<ProgressBar>("progressBar"); }
     // Holds the pointer at a point for one tick.
     void scrubAt(const rt::Point& p) {
         h.pointerMove(p.x, p.y);
@@ -156,8 +153,6 @@ struct SceneFixture {
         h.tick();
     }
 
-    rt::testing::Harness h;
-    std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<Step> step;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/shell/GameFixtures.h"
+#include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
@@ -73,34 +74,20 @@ symbols:
 }
 
 template <class Step>
-struct Scene {
+struct Scene : test::ManifestScene {
     Scene(int stains, int drips, int furs) {
-        rt::Library::install(rt::Library::fromText({{"scene.yaml", manifest(stains, drips, furs)}}, "/nonexistent"));
-        main = h.add(rt::Library::createAs<rt::MovieClip>("Scene"));
-        main->setName("main");
+        load(manifest(stains, drips, furs), "Scene");
         step = std::make_shared<Step>();
         step->play(main);
     }
-    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
-    std::shared_ptr<ProgressBar> bar() { return main->getChildAs<ProgressBar>("progressBar"); }
     std::shared_ptr<rt::MovieClip> pet() { return main->getChildAs<rt::MovieClip>("pet"); }
     // Brings the tool over a point without pressing (the tool follows at the end of the tick).
     void bring(rt::Point p) {
         h.pointerMove(p.x, p.y);
         h.tick();
     }
-    void press() {
-        const auto p = h.runtime().pointer().position();
-        h.pointerDown(p.x, p.y);
-    }
-    void release() {
-        const auto p = h.runtime().pointer().position();
-        h.pointerUp(p.x, p.y);
-    }
 
-    rt::testing::Harness h;
     rt::FakeSoundBackend& fake = test::sounds(h.runtime(), {{"pop", 200}, {"towel", 300}, {"dryer", 1000}});
-    std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<Step> step;
 };
 

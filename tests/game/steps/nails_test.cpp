@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/GameFixtures.h"
+#include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
@@ -55,27 +56,18 @@ symbols:
       - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
 )";
 
-struct NailScene {
+struct NailScene : test::ManifestScene {
     NailScene() {
-        rt::Library::install(rt::Library::fromText({{"scene.yaml", kManifest}}, "/nonexistent"));
-        main = h.add(rt::Library::createAs<rt::MovieClip>("NailScene"));
-        main->setName("main");
+        load(kManifest, "NailScene");
         step->play(main);
     }
     std::shared_ptr<rt::MovieClip> part(const std::string& name) { return h.find<rt::MovieClip>("main.petPaw." + name); }
     rt::Point clippers() { return {part("clip1")->x(), part("clip1")->y()}; }
     // The pointer at a point of the paw's own space.
     void pointAt(double x, double y) { h.pointerMove(300 + x, 300 + y); }
-    void press() {
-        const auto p = h.runtime().pointer().position();
-        h.pointerDown(p.x, p.y);
-    }
-    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
     int nailFrame(int i) { return part("nail" + std::to_string(i))->currentFrame(); }
 
-    rt::testing::Harness h;
     rt::FakeSoundBackend& fake = test::sounds(h.runtime(), {{"pop", 200}, {"nail", 100}});
-    std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<GameStep9> step = std::make_shared<GameStep9>();
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/shell/GameFixtures.h"
+#include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
@@ -54,11 +55,9 @@ symbols:
     return yaml;
 }
 
-struct PettingScene {
+struct PettingScene : test::ManifestScene {
     explicit PettingScene(int spots = 4) {
-        rt::Library::install(rt::Library::fromText({{"scene.yaml", manifest(spots)}}, "/nonexistent"));
-        main = h.add(rt::Library::createAs<rt::MovieClip>("Scene"));
-        main->setName("main");
+        load(manifest(spots), "Scene");
         API::eventListener().add(GameType::NEXT_GAME, rt::Listener::function("count", [this](rt::Event&) { ++sent; }));
         step->play(main);
     }
@@ -83,12 +82,8 @@ struct PettingScene {
         for (const auto& c : pet()->children()) n += dynamic_cast<Heart*>(c.get()) != nullptr;
         return n;
     }
-    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
-    std::shared_ptr<ProgressBar> bar() { return main->getChildAs<ProgressBar>("progressBar"); }
 
-    rt::testing::Harness h;
     rt::FakeSoundBackend& fake = test::sounds(h.runtime(), {{"pop", 200}, {"loveSound", 500}});
-    std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<GameStep13> step = std::make_shared<GameStep13>();
     int sent = 0;
 };

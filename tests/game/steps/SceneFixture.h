@@ -1,0 +1,37 @@
+#pragma once
+// The harness that the scene tests build their frames in.
+#include <memory>
+#include <string>
+
+#include "runtime/assets/Library.h"
+#include "runtime/core/MovieClip.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/testing/Harness.h"
+#include "ui/ProgressBar.h"
+
+namespace game::test {
+
+struct ManifestScene {
+    // Installs the manifest and adds an instance of the symbol to the stage as "main".
+    void load(const std::string& yaml, const std::string& symbol) {
+        rt::Library::install(rt::Library::fromText({{"scene.yaml", yaml}}, "/nonexistent"));
+        main = h.add(rt::Library::createAs<rt::MovieClip>(symbol));
+        main->setName("main");
+    }
+    bool nextShown() { return main->getChildByName("btnNext")->visible(); }
+    std::shared_ptr<ProgressBar> bar() { return main->getChildAs<ProgressBar>("progressBar"); }
+    // Presses or lets go where the pointer stands.
+    void press() {
+        const auto p = h.runtime().pointer().position();
+        h.pointerDown(p.x, p.y);
+    }
+    void release() {
+        const auto p = h.runtime().pointer().position();
+        h.pointerUp(p.x, p.y);
+    }
+
+    rt::testing::Harness h;
+    std::shared_ptr<rt::MovieClip> main;
+};
+
+} // namespace game::test
