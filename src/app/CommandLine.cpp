@@ -21,7 +21,7 @@ double toNumber(const std::string& flag, const std::string& text) {
 
 const char* usage() {
     return "usage:\n"
-           "  puppysalon [--fullscreen]                  the game in a window\n"
+           "  puppysalon [--fullscreen] [--autoplay]     the game in a window (the built-in player plays it)\n"
            "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR]\n"
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time\n"
@@ -69,7 +69,8 @@ Options parseCommandLine(int argc, char** argv) {
         else if (arg == "--help" || arg == "-h") setMode(Mode::Help, arg);
         else throw std::invalid_argument("unknown option " + arg);
     }
-    if (o.autoplay && o.mode != Mode::Headless) throw std::invalid_argument("--autoplay needs --headless");
+    if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
+        throw std::invalid_argument("--autoplay goes with the window or --headless");
     if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
     return o;
 }

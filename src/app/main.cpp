@@ -1,4 +1,6 @@
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -59,7 +61,19 @@ int runWindow(const app::Options& options) {
     rt::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     rt::Window window(runtime, wo);
-    return window.run();
+    if (!options.autoplay) return window.run();
+    // The built-in player in the window: a demo, and a way to watch what the tests play.
+    if (!app::autoplay()) {
+        std::cerr << "autoplay: not available\n";
+        return 2;
+    }
+    auto next = std::chrono::steady_clock::now();
+    runtime.setTickHook(rt::TickPhase::Draw, "autoplay-pace", [&runtime, &next] {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(1000.0 / runtime.stage().frameRate()));
+        std::this_thread::sleep_until(next);
+    });
+    return app::autoplay()(runtime, options.snapshots);
 }
 
 int runHeadless(const app::Options& options) {

@@ -100,6 +100,14 @@ void SurfaceDeleter::operator()(cairo_surface_t* s) const {
     if (s) cairo_surface_destroy(s);
 }
 
+bool flattened(const Matrix& m) {
+    // The thinnest extent of a unit square under m: below a ten-thousandth of a pixel nothing
+    // shows, and the near-singular inverse would overflow cairo's fixed point.
+    const double widest = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const double det = m.a * m.d - m.b * m.c;
+    return !std::isfinite(det) || widest == 0 || std::abs(det) / widest < 1e-4;
+}
+
 double deviceScaleOf(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
@@ -137,7 +145,7 @@ void Renderer::drawChild(const DisplayObject& object, const Matrix& toDevice, do
 void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, double alpha) {
     // A flattened object (scale 0) draws nothing, and its singular matrix would put cairo in an
     // error state that silences everything drawn after it.
-    if (std::abs(m.a * m.d - m.b * m.c) < 1e-12) return;
+    if (flattened(m)) return;
     if (drawingMask_) {
         drawBody(object, m, 1);
     } else if (object.mask()) {

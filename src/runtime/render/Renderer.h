@@ -63,6 +63,8 @@ void saveSnapshot(const Stage& stage, const std::string& path);
 // Writes a surface as PNG; throws rt::Error naming the file on failure.
 void writePng(cairo_surface_t* surface, const std::string& path);
 
+// True for a transform that squashes everything to nothing (a scale of 0 or nearly so).
+bool flattened(const Matrix& m);
 // Largest stretch of a transform: the device scale a raster cache needs.
 double deviceScaleOf(const Matrix& m);
 

@@ -300,6 +300,14 @@ void Window::draw() {
     Renderer(cr).drawStage(stage, static_cast<double>(w) / stage.stageWidth(),
                            static_cast<double>(h) / stage.stageHeight());
     cairo_destroy(cr);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        // A failed paint leaves cairo's target in error for good: start afresh next frame
+        // instead of showing a stale picture from then on.
+        trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+        cairo_surface_destroy(surface_);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, textureWidth_, textureHeight_);
+        return;
+    }
     cairo_surface_flush(surface_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_));
     SDL_RenderClear(renderer_);

@@ -336,3 +336,29 @@ TEST(Renderer, SnapshotWritesAPngOfTheStage) {
 }
 
 } // namespace
+
+// A bar shrinking to nothing (a hide tween) must not break the drawing of what comes after it,
+// on this frame or on later ones drawn into the same surface, as a window does.
+TEST(Renderer, ObjectsSquashedToNothingDrawNothingAndBreakNothing) {
+    rt::testing::Harness h(smallStage());
+    h.stage().setColor(0xFFFFFF);
+    auto bar = std::make_shared<rt::Sprite>();
+    bar->addChild(std::make_shared<rt::Drawing>(rt::SvgDocument::load(kFixtures + "ring.svg")));
+    bar->addChild(rect(0, 0, 40, 10, 0x00FF00));
+    bar->setX(50);
+    bar->setY(50);
+    h.add(bar);
+    h.add(rect(200, 10, 20, 20, 0x0000FF)); // drawn after the bar
+
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 240);
+    for (double scale : {1.0, 1e-3, 1e-6, 1e-9, 1e-12, 0.0, 0.0, 0.0}) {
+        bar->setScaleX(scale);
+        cairo_t* cr = cairo_create(target);
+        rt::Renderer(cr).drawStage(h.stage(), 1, 1);
+        cairo_destroy(cr);
+        ASSERT_EQ(cairo_surface_status(target), CAIRO_STATUS_SUCCESS) << "at scale " << scale;
+        EXPECT_EQ(pixelAt(target, 210, 20), 0xFF0000FFu) << "what follows is still drawn at scale " << scale;
+    }
+    EXPECT_EQ(pixelAt(target, 60, 55), 0xFFFFFFFFu) << "a bar at scale 0 leaves no trace";
+    cairo_surface_destroy(target);
+}
