@@ -329,7 +329,9 @@ def pet_symbols():
     syms["PetBody"] = {"frames": N, "autoPlay": False, "layers": [tail_layer(), body_layer()]}
     syms["PetHead"] = {"frames": N, "autoPlay": False, "layers": [head_layer()]}
     syms["PetPlain"] = pet()
-    syms["PetFlies"] = {"layers": [{"keyframes": [kf(symbol="PetBody", name="mc1")]},
+    # one frame per puppy like every pet clip; the parts inside show the puppy themselves
+    syms["PetFlies"] = {"frames": N, "autoPlay": False,
+                        "layers": [{"keyframes": [kf(symbol="PetBody", name="mc1")]},
                                    {"keyframes": [kf(symbol="PetHead", name="mc2")]}]}
     wash = [span(dict(symbol="WashArea", name="gr"))]
     syms["PetSponge"] = pet(wash + marks("IBoxZone", ibox_positions(), "box") +
