@@ -85,8 +85,9 @@ def choice():
     body = sky
     for i in range(24):
         body += _paw_print(-480 + (i * 173) % 980, -260 + (i * 97) % 700, 1.4, "#bfe9da")
-    body += path("M -340 -285 Q 0 -300 340 -285 L 350 -205 Q 0 -225 -350 -205 Z", "#ffb3c9", S)
-    body += text(0, -232, "Choose your puppy!", 46, "#ffffff",
+    # left of centre: the volume controls sit at the top right
+    body += path("M -430 -285 Q -100 -300 230 -285 L 240 -205 Q -100 -225 -440 -205 Z", "#ffb3c9", S)
+    body += text(-100, -232, "Choose your puppy!", 44, "#ffffff",
                  f'stroke="{OUTLINE}" stroke-width="8" stroke-linejoin="round" paint-order="stroke"')
     return svg(VIEW, body, d)
 

@@ -83,6 +83,8 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
         w = static_cast<int>(w * fit);
         h = static_cast<int>(h * fit);
     }
+    // The tap that brings the window forward is also a tap in the game.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
