@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the 72 dress items and writes assets/library/items.yaml: the dragged item
-symbols Item1..Item3 (frame n = item n, origin at the item's centre, its grab point),
+symbols Item1..Item3 (frame n = item n, origin at its grab point: a hat's brim, else its centre),
 the worn part clips DressPart1..DressPart3 (frame n = item n in the dress-up pet's own
 coordinates), the panel buttons and the dress panel DressController."""
 import os
@@ -30,7 +30,9 @@ def item_art():
                 defs = lin(gid, stops, 0, 0, 1, 0)
             pad = 6
             rel = write_art(f"items/{stem}_{index:02d}.svg", (x - pad, y - pad, w + 2 * pad, h + 2 * pad), body, defs)
-            rows.append((index, rel, x + w / 2, y + h / 2, w, h))
+            # a hat is held by its brim: where it sits is where it is dropped, on the head
+            grab_y = y + h * 0.9 if cat == 1 else y + h / 2
+            rows.append((index, rel, x + w / 2, y + h / 2, w, h, grab_y))
         out[cat] = rows
     return out
 
@@ -45,8 +47,8 @@ def main():
     for cat, rows in arts.items():
         item_frames = [{"frame": 1, "empty": True}]
         part_frames = [{"frame": 1, "empty": True}]
-        for index, rel, cx, cy, w, h in rows:
-            item_frames.append({"frame": index, "art": rel, "x": round(-cx, 2), "y": round(-cy, 2)})
+        for index, rel, cx, cy, w, h, grab_y in rows:
+            item_frames.append({"frame": index, "art": rel, "x": round(-cx, 2), "y": round(-grab_y, 2)})
             part_frames.append({"frame": index, "art": rel})
             s = min(ICON / w, ICON / h)
             syms[f"DressBtn{cat}_{index}"] = {"layers": [

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -105,7 +106,9 @@ void EventDispatcher::deliver(Event& event, EventPhase phase) {
         if (event.stoppedImmediate_) break;
         event.phase_ = phase;
         event.currentTarget_ = self;
-        if (!entry->listener.invoke(event)) sawDead = true;
+        bool alive = true;
+        runGuarded("error in a listener", [&] { alive = entry->listener.invoke(event); });
+        if (!alive) sawDead = true;
     }
     if (sawDead && self) { // only touch our lists when we are sure to be alive
         auto again = map.find(event.type_);

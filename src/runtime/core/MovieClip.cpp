@@ -4,6 +4,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -178,13 +179,7 @@ void MovieClip::runScript(int frame) {
         auto script = it->second; // a copy: the script may replace itself
         jumpedInScript_ = false;
         ++scriptDepth_;
-        try {
-            script();
-        } catch (...) {
-            --scriptDepth_;
-            jumpedInScript_ = false;
-            throw;
-        }
+        runGuarded("error in a frame script", script);
         --scriptDepth_;
         if (!jumpedInScript_) return;
         jumpedInScript_ = false;

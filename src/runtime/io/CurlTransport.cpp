@@ -73,6 +73,12 @@ public:
         t->maxBytes = r.maxBytes;
         t->timeoutMs = r.timeoutMs;
         t->easy = curl_easy_init();
+        if (!t->easy) { // out of handles: the request fails on the next poll instead of waiting forever
+            failed_.emplace_back(id, HttpResult{});
+            failed_.back().second.errorType = ErrorEvent::IO_ERROR;
+            failed_.back().second.description = "cannot start the request";
+            return;
+        }
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -111,7 +117,8 @@ public:
     }
 
     std::vector<std::pair<unsigned, HttpResult>> poll() override {
-        std::vector<std::pair<unsigned, HttpResult>> done;
+        std::vector<std::pair<unsigned, HttpResult>> done = std::move(failed_);
+        failed_.clear();
         if (transfers_.empty()) return done;
         int running = 0;
         curl_multi_perform(multi_, &running);
@@ -158,6 +165,7 @@ private:
 
     const HttpLimits& limits_; // the engine's, which owns this transport
     CURLM* multi_;
+    std::vector<std::pair<unsigned, HttpResult>> failed_; // requests that never started
     std::map<unsigned, std::unique_ptr<Transfer>> transfers_;
 };
 

@@ -206,11 +206,11 @@ std::string FakeSoundBackend::logText() const {
 
 SoundSystem::SoundSystem(Runtime& runtime, std::unique_ptr<SoundBackend> backend)
     : runtime_(runtime), backend_(std::move(backend)) {
-    runtime_.setTickHook(TickPhase::Deliver, "rt.sound", [this] { deliver(); });
+    runtime_.setTickHook(TickPhase::Deliver, hookKey(), [this] { deliver(); });
 }
 
 SoundSystem::~SoundSystem() {
-    runtime_.removeTickHook(TickPhase::Deliver, "rt.sound");
+    runtime_.removeTickHook(TickPhase::Deliver, hookKey());
     for (auto& [handle, channel] : playing_) backend_->stop(handle);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +160,8 @@ private:
         std::filesystem::path file;
         double lengthMs;
     };
+    // Per system, so that an old system going away never takes a newer one's hook with it.
+    std::string hookKey() const { return "rt.sound." + std::to_string(reinterpret_cast<uintptr_t>(this)); }
     Runtime& runtime_;
     std::unique_ptr<SoundBackend> backend_;
     std::map<std::string, Sound> sounds_;

@@ -1,6 +1,8 @@
 #include "runtime/platform/Settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -138,7 +140,9 @@ void Settings::apply(Runtime& runtime) const {
     if (!text(HOME_DIR).empty()) roots.setConfigured(StorageRoot::Home, text(HOME_DIR));
     auto& limits = HttpEngine::of(runtime).limits();
     limits.caFile = text(CA_FILE);
-    limits.timeoutMs = number(HTTP_TIMEOUT_MS, limits.timeoutMs);
+    // curl reads 0 or less as "no limit": every request keeps a limit of 1 ms to 2 minutes.
+    const double timeout = number(HTTP_TIMEOUT_MS, limits.timeoutMs);
+    limits.timeoutMs = std::isfinite(timeout) ? std::clamp(timeout, 1.0, 120000.0) : limits.timeoutMs;
 }
 
 } // namespace rt

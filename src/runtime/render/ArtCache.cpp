@@ -73,6 +73,9 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     raster->height = static_cast<int>(py1 - py0);
     raster->origin = {px0, py0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    // Shrunk below a pixel (a grow or shrink tween at its end) it shows nothing, and the SVG
+    // renderer refuses such sizes: leave the raster clear.
+    if (device.width < 0.5 || device.height < 0.5) return raster;
     cairo_t* cr = cairo_create(raster->surface);
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - px0, m.ty - py0);

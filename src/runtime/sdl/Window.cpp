@@ -10,6 +10,7 @@
 
 #include "runtime/core/Application.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/Guard.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
@@ -135,7 +136,7 @@ int Window::run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime_.exitRequested()) {
-        runtime_.tick();
+        runGuarded("error in a frame", [this] { runtime_.tick(); });
         double fps = runtime_.stage().frameRate();
         auto period = std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double, std::milli>(1000.0 / (fps > 0 ? fps : 24)));
@@ -305,11 +306,14 @@ void Window::draw() {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         // A failed paint leaves cairo's target in error for good: start afresh next frame
         // instead of showing a stale picture from then on.
-        trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+        if (!drawFailing_)
+            trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+        drawFailing_ = true;
         cairo_surface_destroy(surface_);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, textureWidth_, textureHeight_);
         return;
     }
+    drawFailing_ = false;
     cairo_surface_flush(surface_);
     SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_));
     SDL_RenderClear(renderer_);

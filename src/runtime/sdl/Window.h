@@ -73,6 +73,7 @@ private:
     Cursor cursorShape_ = Cursor::Arrow;
     long long activeFinger_ = -1;
     unsigned long framesDrawn_ = 0;
+    bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -108,7 +109,7 @@ void TimerQueue::fireDue(double now) {
             } else {
                 clear(id);
             }
-            if (fn) fn();
+            if (fn) runGuarded("error in a timed call", fn);
         } else {
             return;
         }

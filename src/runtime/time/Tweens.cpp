@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -114,13 +115,13 @@ void Tweens::advance(double elapsedMs) {
         apply(*t, fraction);
         if (t->options.onUpdate) {
             auto onUpdate = t->options.onUpdate;
-            onUpdate();
+            runGuarded("error in a tween update", onUpdate);
         }
         if (fraction >= 1 && !t->dead) {
             remove(t);
             if (t->options.onComplete) {
                 auto onComplete = t->options.onComplete;
-                onComplete();
+                runGuarded("error in a tween completion", onComplete);
             }
         }
     }

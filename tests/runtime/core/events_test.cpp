@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/time/Timer.h"
 #include "runtime/testing/Harness.h"
 
 namespace {
@@ -235,3 +237,22 @@ TEST(Listeners, EnterFrameReachesDispatchersOffTheDisplay) {
 }
 
 } // namespace
+
+// Game code that raises an error is logged and skipped; the rest of the frame's work goes on.
+TEST(GuardedCalls, AFaultyHandlerIsLoggedAndTheOthersStillRun) {
+    rt::testing::Harness h;
+    auto target = std::make_shared<rt::EventDispatcher>();
+    int later = 0;
+    target->addEventListener("ping", rt::Listener::function("faulty", [](rt::Event&) { throw rt::Error("boom"); }));
+    target->addEventListener("ping", rt::Listener::function("later", [&](rt::Event&) { ++later; }));
+    target->dispatchEvent(rt::Event("ping"));
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(h.logContains("error in a listener: boom"));
+
+    int timed = 0;
+    rt::setTimeout([] { throw rt::Error("late boom"); }, 10);
+    rt::setTimeout([&] { ++timed; }, 10);
+    h.advance(50);
+    EXPECT_EQ(timed, 1);
+    EXPECT_TRUE(h.logContains("error in a timed call: late boom"));
+}
