@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -70,7 +71,7 @@ int runWindow(const app::Options& options) {
     auto next = std::chrono::steady_clock::now();
     runtime.setTickHook(rt::TickPhase::Draw, "autoplay-pace", [&runtime, &next] {
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double, std::milli>(1000.0 / runtime.stage().frameRate()));
+            std::chrono::duration<double, std::milli>(1000.0 / std::max(1.0, runtime.stage().frameRate())));
         std::this_thread::sleep_until(next);
     });
     return app::autoplay()(runtime, options.snapshots);
@@ -85,7 +86,7 @@ int runHeadless(const app::Options& options) {
     }
     auto main = startGame(runtime);
     std::unique_ptr<rt::SnapshotWriter> snapshots;
-    if (!options.snapshots.empty()) {
+    if (!options.snapshots.empty() && !options.autoplay) { // the player takes its own pictures
         snapshots = std::make_unique<rt::SnapshotWriter>(runtime, options.snapshots);
         snapshots->everySecond();
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(main)) snapshots->watchFrames(clip, "main");

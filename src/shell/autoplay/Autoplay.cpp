@@ -75,6 +75,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
     bool shotDone = false;
     double nextShownAt = -1;
     int finales = 0;
+    int pass = 1;
 
     while (!runtime.exitRequested()) {
         tickSafely(runtime);
@@ -85,7 +86,8 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             scene = current;
             index = game->currentStep();
             enteredAt = now;
-            if (index == 0 && finales > 0) snapshots.setPass(finales + 1);
+            if (index == 0 && finales > 0) pass = finales + 1;
+            snapshots.setPass(pass);
             if (index == kFinaleIndex) ++finales;
             shotEnter = shotDone = false;
             nextShownAt = -1;
@@ -122,7 +124,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             return 10 + std::max(index, 0);
         }
         if (strategy) {
-            AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt};
+            AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt, pass};
             try {
                 strategy->step(context);
             } catch (const std::exception& e) {

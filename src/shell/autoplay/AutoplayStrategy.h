@@ -18,6 +18,7 @@ struct AutoplayContext {
     std::shared_ptr<rt::MovieClip> main; // the scene holder
     int sceneIndex = 0;
     double sceneMs = 0; // virtual time since the scene was entered
+    int pass = 1;       // 1 on the first way through the game, 2 after the first replay
 
     // A descendant of the main clip by instance names "a.b.c"; null when missing.
     std::shared_ptr<rt::DisplayObject> find(const std::string& path) const;

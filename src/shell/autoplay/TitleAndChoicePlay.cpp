@@ -30,11 +30,10 @@ private:
 // Chooses a puppy, a different one on each pass: puppy 5 first, or $PUPPY_AUTOPLAY_PET (1..11).
 class PetChoicePlay : public AutoplayStrategy {
 public:
-    PetChoicePlay() : m_puppy(firstPuppy() + 5 * s_passes++) { m_puppy = 1 + (m_puppy - 1) % 11; }
-
     void step(AutoplayContext& c) override {
         if (c.sceneMs < kVeilMs || c.sceneMs < m_nextTry) return;
-        auto button = c.find("p" + std::to_string(m_puppy));
+        const int puppy = 1 + (firstPuppy() - 1 + 5 * (c.pass - 1)) % 11;
+        auto button = c.find("p" + std::to_string(puppy));
         if (!button) button = c.find("p1");
         if (!button) return;
         c.click(*button);
@@ -47,8 +46,6 @@ private:
         const int n = chosen ? std::atoi(chosen) : 0;
         return n >= 1 && n <= 11 ? n : 5;
     }
-    static inline int s_passes = 0;
-    int m_puppy;
     double m_nextTry = 0;
 };
 

@@ -14,21 +14,10 @@ constexpr int kDragSteps = 8;
 constexpr double kFinaleLookMs = 3000;
 constexpr double kRetryMs = 1500;
 
-// Passes through the dress-up scene so far (a different outfit on each).
-int& dressPasses() {
-    static int passes = 0;
-    return passes;
-}
-int& finaleVisits() {
-    static int visits = 0;
-    return visits;
-}
-
 class DressUpPlay : public AutoplayStrategy {
 public:
-    DressUpPlay() : m_pass(dressPasses()++) {}
-
     void step(AutoplayContext& c) override {
+        m_pass = c.pass - 1; // a different outfit on each pass
         if (c.sceneMs < kVeilMs || c.sceneMs < m_waitUntil) return;
         if (m_page > 3) {
             showIt(c);
@@ -77,7 +66,7 @@ private:
         m_waitUntil = c.sceneMs + kRetryMs;
     }
 
-    int m_pass;
+    int m_pass = 0;
     int m_page = 1;
     bool m_pageOpen = false;
     int m_dragStep = 0;
@@ -89,10 +78,8 @@ private:
 // Looks at the dressed puppy, then replays once; on the second visit it waits for the end.
 class FinalePlay : public AutoplayStrategy {
 public:
-    FinalePlay() : m_visit(++finaleVisits()) {}
-
     void step(AutoplayContext& c) override {
-        if (m_visit > 1 || c.sceneMs < kFinaleLookMs || c.sceneMs < m_nextTry) return;
+        if (c.pass > 1 || c.sceneMs < kFinaleLookMs || c.sceneMs < m_nextTry) return;
         auto replay = c.find("btnReplay");
         if (!replay) return;
         c.click(*replay);
@@ -100,7 +87,6 @@ public:
     }
 
 private:
-    int m_visit;
     double m_nextTry = 0;
 };
 
