@@ -55,6 +55,18 @@ TEST(SettingsTest, FileThenEnvironmentAndNoValueEverLogged) {
         EXPECT_FALSE(h.logContains(v)) << v;
 }
 
+// curl reads a limit of 0 or less as none at all: every request keeps a limit.
+TEST(SettingsTest, TheHttpTimeLimitAlwaysHolds) {
+    testing::TempDir dir;
+    auto file = dir.path() / "settings.json";
+    for (auto [written, used] : {std::pair{"0", 1.0}, {"-5", 1.0}, {"1e12", 120000.0}, {"2500", 2500.0}}) {
+        writeText(file, std::string(R"({"httpTimeoutMs": )") + written + "}");
+        testing::Harness h;
+        Settings::install(h.runtime(), Settings::load(file));
+        EXPECT_EQ(HttpEngine::of(h.runtime()).limits().timeoutMs, used) << written;
+    }
+}
+
 TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
     testing::TempDir dir;
     struct Case {
