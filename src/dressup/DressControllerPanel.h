@@ -5,7 +5,7 @@
 
 #include "dressup/DressDrag.h"
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 #include "ui/ElasticBtnHelps.h"
 #include "ui/EventMap.h"
 

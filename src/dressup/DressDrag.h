@@ -6,7 +6,7 @@
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 #include "ui/SwingTilt.h"
 
 namespace game {

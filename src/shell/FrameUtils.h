@@ -3,7 +3,7 @@
 #include <string>
 
 #include "runtime/core/MovieClip.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/text/TextField.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"

@@ -7,6 +7,7 @@
 
 #include "runtime/core/MovieClip.h"
 #include "runtime/time/Timer.h"
+#include "common/IDocumentClip.h"
 #include "shell/IGameStep.h"
 #include "shell/StepRegistry.h"
 
@@ -23,17 +24,15 @@ class ChartboostClient;
 
 // The document clip (linked class "GameMain"): frame 1 the preloader "bar_content", the frame
 // labelled "startFrame" the game ("main", "slider", "btnMusic"). Carries the scene sequencer.
-class GameMain : public rt::MovieClip {
+class GameMain : public rt::MovieClip, public IDocumentClip {
 public:
     // The document clip of the current runtime, or null.
     static std::shared_ptr<GameMain> current();
 
     void constructed() override;
 
-    // Sound gate for adverts, dialogs and outside pages; does nothing while preloaderActive.
-    void activateSound(bool on);
-    // Opens the more-games panel.
-    void btnLinkHandler();
+    void activateSound(bool on) override;
+    void btnLinkHandler() override;
 
     // Sequencer.
     void onNextGame(BusEvent* event = nullptr);
@@ -49,10 +48,6 @@ public:
     std::shared_ptr<RatePrompt> ratePrompt;
     std::shared_ptr<LeaveUi> leaveui;
     std::shared_ptr<ChartboostClient> chartBoost;
-    bool preloaderActive = false;
-    bool chartBoostInterstitial = false;
-    bool CorvaneOutClick = false;
-    bool chartboostMuteSound = false;
 
     // Preloader state.
     double totalFrameToLoad = 0;

@@ -4,7 +4,7 @@
 
 #include "runtime/core/DisplayObject.h"
 #include "runtime/core/Object.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

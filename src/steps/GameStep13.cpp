@@ -10,7 +10,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/time/Timer.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"

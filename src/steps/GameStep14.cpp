@@ -5,7 +5,7 @@
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"

@@ -2,9 +2,9 @@
 
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/FrameUtils.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"

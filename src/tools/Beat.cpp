@@ -3,7 +3,7 @@
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
 #include "shell/FrameUtils.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 #include "tools/HouseFly.h"
 
 namespace game {

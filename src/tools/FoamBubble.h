@@ -1,6 +1,6 @@
 #pragma once
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "runtime/core/Geometry.h"
 #include "runtime/core/MovieClip.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

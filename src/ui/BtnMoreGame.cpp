@@ -1,7 +1,7 @@
 #include "ui/BtnMoreGame.h"
 
 #include "runtime/assets/ClassRegistry.h"
-#include "shell/API.h"
+#include "common/API.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "runtime/core/DisplayObject.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "runtime/core/DisplayObjectContainer.h"
-#include "shell/IDispose.h"
+#include "common/IDispose.h"
 
 namespace game {
 

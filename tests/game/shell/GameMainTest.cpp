@@ -2,7 +2,7 @@
 
 #include "game/shell/DocumentFixture.h"
 #include "runtime/time/Clock.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"

@@ -2,7 +2,7 @@
 
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Pointer.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/BaseGameStep.h"
 #include "shell/DataVo.h"
 #include "shell/NormalBaseGameStep.h"

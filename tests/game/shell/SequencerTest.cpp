@@ -5,10 +5,10 @@
 
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Error.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 
 namespace game {
 namespace {

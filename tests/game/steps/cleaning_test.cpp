@@ -6,7 +6,7 @@
 #include "runtime/core/Pointer.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "steps/GameStep2.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"

@@ -5,7 +5,7 @@
 #include "dressup/FreshDressUtils.h"
 #include "game/dressup/DressFixture.h"
 #include "game/shell/DocumentFixture.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "steps/GameStep14.h"
 #include "steps/GameStep15.h"
 #include "ui/ParamEvent.h"

@@ -8,7 +8,7 @@
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "steps/GameStep13.h"
 #include "tools/PetLoveCircle.h"
 #include "ui/ProgressBar.h"

@@ -4,7 +4,7 @@
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "shell/DataVo.h"
 #include "steps/GameStep1.h"
 #include "steps/HomeGameStep.h"

@@ -4,7 +4,7 @@
 
 #include "game/shell/GameFixtures.h"
 #include "runtime/testing/Harness.h"
-#include "shell/HandlerAction.h"
+#include "common/HandlerAction.h"
 #include "ui/DisVisibleChangeHelp.h"
 #include "ui/ElasticBtnHelps.h"
 #include "ui/FadeScreenHelp.h"

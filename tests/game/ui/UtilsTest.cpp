@@ -5,7 +5,7 @@
 #include "game/shell/GameFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/testing/Harness.h"
-#include "shell/API.h"
+#include "common/API.h"
 #include "ui/ArrayUtils.h"
 #include "ui/BtnMoreGame.h"
 #include "ui/MathUtils.h"

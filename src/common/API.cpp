@@ -1,4 +1,4 @@
-#include "shell/API.h"
+#include "common/API.h"
 
 #include <cmath>
 #include <cstdint>

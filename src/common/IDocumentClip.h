@@ -1,0 +1,25 @@
+#pragma once
+
+namespace game {
+
+// What the services around the game (adverts, dialogs, the cross-promotion sound gate) need of
+// the document clip, so that they don't depend on the shell that creates them.
+class IDocumentClip {
+public:
+    virtual ~IDocumentClip() = default;
+
+    // Sound gate for adverts, dialogs and outside pages; does nothing while preloaderActive.
+    virtual void activateSound(bool on) = 0;
+    // Opens the more-games panel.
+    virtual void btnLinkHandler() = 0;
+
+    // Set during the preloader and while the title's interstitial runs.
+    bool preloaderActive = false;
+    // Set before the game itself sends the player to an outside view, so that the next focus
+    // loss does not open the resume panel.
+    bool chartBoostInterstitial = false;
+    bool CorvaneOutClick = false;
+    bool chartboostMuteSound = false;
+};
+
+} // namespace game
