@@ -201,6 +201,7 @@ TEST_F(ServerTest, MoreGamesAfterARefusedKeyAndWithTheKeys) {
     Corvane::showMoreGamesApp(holder());
     EXPECT_FALSE(Corvane::hide());
     EXPECT_EQ(device->events.count(Corvane::MOREAPPS_DISMISSED), 2);
+    ASSERT_TRUE(tickUntil([&] { return logged("r=sendData/moreappsImpression") == 2; }));
     const size_t before = server.logLines().size();
     Corvane::init(KEY, 1, 1);
     h().tick(5);
