@@ -214,7 +214,6 @@ protected:
 };
 
 TEST_F(FaultyServerTest, FaultsLeaveTheClientRunning) {
-    Corvane::setListConsumerFactory([](const std::string&, GameClick) { return std::make_unique<ListKeeper>(); });
     for (const char* kind : {"short", "not-json", "types", "total", "negative-total", "ids", "any"}) {
         server.control("garbage-kind", kind);
         start();
