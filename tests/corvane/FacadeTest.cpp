@@ -38,6 +38,7 @@ protected:
     void start() {
         device.reset();
         device = std::make_unique<Device>(dir.path());
+        device->useStandIns();
         device->useHosts("api.test", "img.test");
         testing::installDevicePlugin(dir.path());
         http = rt::FakeHttpTransport::install(device->harness.runtime());

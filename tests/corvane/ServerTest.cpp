@@ -35,6 +35,7 @@ protected:
     void start() {
         device.reset();
         device = std::make_unique<Device>(dir.path());
+        device->useStandIns();
         device->useHosts(server.apiHost(), server.imageHost(), DevServer::caFile().string());
         testing::installDevicePlugin(dir.path());
     }
