@@ -104,6 +104,9 @@ bool DressDrag::onPet(const rt::Point& stagePoint) const {
 }
 
 void DressDrag::dispose() {
+    // Once only: a finished drag disposed again would show its button beside the worn item.
+    if (m_ended) return;
+    m_ended = true;
     if (m_listening) {
         if (auto stage = currentStage())
             stage->removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &DressDrag::onMouseUp));

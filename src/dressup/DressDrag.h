@@ -16,6 +16,7 @@ namespace game {
 // Keep the drag alive (a member of its starter) until its change event.
 class DressDrag : public rt::EventDispatcher, public IDispose {
 public:
+    // Ends the drag: the item goes, the pointer and the pressed button come back. Once only.
     void dispose() override;
 
     // The dragged item while the drag is under way.
@@ -45,6 +46,7 @@ private:
     void onMouseUp();
 
     bool m_listening = false;
+    bool m_ended = false;
 };
 
 // Drags a new item from a panel button onto the pet. Sends a ParamEvent (data = item index,

@@ -207,6 +207,25 @@ TEST_F(DressPanelTest, ASecondPressEndsTheFirstDrag) {
     EXPECT_EQ(sent, std::vector<std::string>{"p1=3"});
 }
 
+// The finished drag of a dropped item is not ended again by the next press: the worn item's
+// button stays off its page while the next item is dragged.
+TEST_F(DressPanelTest, TheWornItemsButtonStaysHiddenWhileTheNextItemIsDragged) {
+    dragTo(buttonCentre(5), {kPetX, kPetY});
+    ASSERT_EQ(DataVo::data()["p1"], 5);
+    ASSERT_FALSE(button("p1_5")->visible());
+
+    const rt::Point next = buttonCentre(6);
+    h.pointerMove(next.x, next.y);
+    h.pointerDown(next.x, next.y);
+    EXPECT_FALSE(button("p1_5")->visible());
+    EXPECT_FALSE(button("p1_6")->visible());
+    EXPECT_FALSE(rt::Mouse::visible());
+    h.pointerMove(kAway.x, kAway.y);
+    h.pointerUp(kAway.x, kAway.y);
+    EXPECT_FALSE(button("p1_5")->visible());
+    EXPECT_TRUE(button("p1_6")->visible());
+}
+
 TEST_F(DressPanelTest, APageSwitchLeavesTheOldPagesListenersAndEffectsDead) {
     auto old = button("p1_2");
     ASSERT_TRUE(old);
