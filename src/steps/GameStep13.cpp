@@ -9,6 +9,7 @@
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/time/Delayed.h"
 #include "runtime/time/Timer.h"
 #include "common/API.h"
 #include "shell/SceneChildren.h"
@@ -151,12 +152,7 @@ void GameStep13::showNext() {
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(m_btnNext)) clip->gotoAndPlay(1);
     }
     ShakeHelp::getInstance()->stop();
-    std::weak_ptr<ProgressBar> bar = m_progressBar;
-    rt::setTimeout(
-        [bar] {
-            if (auto b = bar.lock()) b->hide();
-        },
-        kBarHideDelayMs);
+    if (m_progressBar) rt::callLater(m_progressBar.get(), kBarHideDelayMs, &ProgressBar::hide);
     MusicController::getInstance()->playSound(MusicNameDefined::BTN_show, 1);
 }
 
