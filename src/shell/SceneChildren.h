@@ -4,6 +4,8 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/core/MovieClip.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/core/Sprite.h"
 #include "shell/DataVo.h"
 
 namespace game::detail {
@@ -24,6 +26,17 @@ inline void showPetFrame(const std::shared_ptr<rt::MovieClip>& pet) {
         pet->gotoAndStop(frame);
     else
         rt::trace("pet clip has no frame " + std::to_string(frame));
+}
+
+// A clip in place of the system pointer: its origin follows the pointer, and presses go through
+// it (held under the pointer, it would otherwise swallow every click).
+inline void hangOnPointer(const std::shared_ptr<rt::Sprite>& clip) {
+    if (clip) {
+        clip->setMouseEnabled(false);
+        clip->setMouseChildren(false);
+        clip->startDrag(true);
+    }
+    rt::Mouse::hide();
 }
 
 } // namespace game::detail
