@@ -11,6 +11,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/DataVo.h"
+#include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/ParamEvent.h"
@@ -65,10 +66,7 @@ bool DressDrag::startItem() {
     m_container->addChild(item);
     item->setX(m_container->mouseX());
     item->setY(m_container->mouseY());
-    item->setMouseEnabled(false);
-    item->setMouseChildren(false);
-    item->startDrag(true);
-    rt::Mouse::hide();
+    detail::hangOnPointer(item);
     m_item = item;
 
     m_swing.follow(item->x());
