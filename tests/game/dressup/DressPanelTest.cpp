@@ -179,12 +179,10 @@ TEST_F(DressPanelTest, TheItemLeansIntoItsMovesAndRightsItselfAtRest) {
     ASSERT_TRUE(item);
     h.tick();
     EXPECT_NEAR(item->rotation(), 0, 1e-5); // the game's own degree factor is not exact
-    // One step of 100 to the left: velocity -60, rotation 270 + deg(atan2(35, 60)) reduced.
+    // One step of 100 to the left: a swing velocity of -60, a lean of about 59.7 degrees.
     h.pointerMove(from.x - 100, from.y);
     h.tick();
-    EXPECT_NEAR(item->rotation(), 270 + 57.29578 * std::atan2(35.0, 60.0) - 360, 1e-6);
-    EXPECT_GT(item->rotation(), -90);
-    EXPECT_LT(item->rotation(), 0);
+    EXPECT_NEAR(item->rotation(), -59.743563, 1e-6);
     h.tick(60);
     EXPECT_NEAR(item->rotation(), 0, 1e-3);
     h.pointerUp(from.x - 100, from.y);
