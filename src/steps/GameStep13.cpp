@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/assets/ClassRegistry.h"
-#include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
@@ -79,15 +78,9 @@ void GameStep13::onEnterFrame(rt::Event&) {
         }
         MusicController::getInstance()->playSound(MusicNameDefined::LOVE, 1);
         it = m_circleList.erase(it);
-        if (m_pet && rt::Library::hasSymbol("Heart")) {
-            auto heart = rt::Library::create("Heart");
-            const rt::Point local = m_pet->globalToLocal(origin);
-            heart->setX(local.x);
-            heart->setY(local.y);
+        if (auto heart = m_pet ? detail::symbolAt("GameStep13", "Heart", *m_pet, origin) : nullptr) {
             m_pet->addChild(heart);
             if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(heart)) clip->gotoAndPlay(1);
-        } else {
-            rt::trace("GameStep13: no Heart symbol");
         }
         showProgessBar();
         if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);

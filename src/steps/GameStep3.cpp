@@ -72,18 +72,11 @@ void GameStep3::onEnterFrame(rt::Event&) {
 
 void GameStep3::addBubble(const rt::Point& stagePoint) {
     if (!m_blankMC) return;
-    if (!rt::Library::hasSymbol("Bubble")) {
-        rt::trace("GameStep3: no Bubble symbol");
-        return;
-    }
-    auto bubble = rt::Library::createAs<Bubble>("Bubble");
+    auto bubble = std::dynamic_pointer_cast<Bubble>(detail::symbolAt("GameStep3", "Bubble", *m_blankMC, stagePoint));
     if (!bubble) {
-        rt::trace("GameStep3: Bubble is not a Bubble");
+        if (rt::Library::hasSymbol("Bubble")) rt::trace("GameStep3: Bubble is not a Bubble");
         return;
     }
-    const rt::Point local = m_blankMC->globalToLocal(stagePoint);
-    bubble->setX(local.x);
-    bubble->setY(local.y);
     bubble->setShowNum(static_cast<int>(MathUtils::random() * 4) + 1);
     const double scale = 0.5 + MathUtils::random();
     bubble->setScaleX(scale);

@@ -1,7 +1,5 @@
 #include "steps/GameStep7.h"
 
-#include "runtime/assets/Library.h"
-#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/SceneChildren.h"
@@ -38,15 +36,7 @@ void GameStep7::onEnterFrame(rt::Event&) {
 }
 
 void GameStep7::addHair(const rt::Point& stagePoint) {
-    if (!rt::Library::hasSymbol("PetHair")) {
-        rt::trace("GameStep7: no PetHair symbol");
-        return;
-    }
-    auto hair = rt::Library::create("PetHair");
-    const rt::Point local = m_pet->globalToLocal(stagePoint);
-    hair->setX(local.x);
-    hair->setY(local.y);
-    m_pet->addChild(hair);
+    if (auto hair = detail::symbolAt("GameStep7", "PetHair", *m_pet, stagePoint)) m_pet->addChild(hair);
 }
 
 } // namespace game

@@ -109,15 +109,7 @@ bool GameStep8::hasDirtLeft() const {
 
 void GameStep8::addFoam(const rt::Point& stagePoint) {
     if (!m_petHead) return;
-    if (!rt::Library::hasSymbol("FoamBubble")) {
-        rt::trace("GameStep8: no FoamBubble symbol");
-        return;
-    }
-    auto foam = rt::Library::create("FoamBubble");
-    const rt::Point local = m_petHead->globalToLocal(stagePoint);
-    foam->setX(local.x);
-    foam->setY(local.y);
-    m_petHead->addChild(foam);
+    if (auto foam = detail::symbolAt("GameStep8", "FoamBubble", *m_petHead, stagePoint)) m_petHead->addChild(foam);
 }
 
 } // namespace game
