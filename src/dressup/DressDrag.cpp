@@ -43,6 +43,20 @@ std::shared_ptr<rt::Stage> currentStage() {
 
 } // namespace
 
+bool DressDrag::hold(const std::shared_ptr<rt::DisplayObjectContainer>& container,
+                     const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& pressed,
+                     const std::string& missing) {
+    m_container = container;
+    m_pet = pet;
+    m_partMC = pressed;
+    if (!pressed) {
+        rt::trace(missing);
+        return false;
+    }
+    pressed->setMouseChildren(false);
+    return true;
+}
+
 bool DressDrag::startItem() {
     // "p2" is drawn by "Item2".
     std::string symbol = m_partName;
@@ -124,14 +138,7 @@ void DressDrag::dispose() {
 
 void DressItemHelp::setData(const std::shared_ptr<rt::DisplayObjectContainer>& container,
                             const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& button) {
-    m_container = container;
-    m_pet = pet;
-    m_partMC = button;
-    if (!button) {
-        rt::trace("DressItemHelp: no button");
-        return;
-    }
-    button->setMouseChildren(false);
+    if (!hold(container, pet, button, "DressItemHelp: no button")) return;
     button->setVisible(false);
     const auto pieces = split(button->name(), '_');
     if (pieces.size() != 2) {
@@ -159,14 +166,7 @@ void DressItemHelp::onRelease() {
 
 void DressIngItemHelp::setData(const std::shared_ptr<rt::DisplayObjectContainer>& container,
                                const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& part) {
-    m_container = container;
-    m_pet = pet;
-    m_partMC = part;
-    if (!part) {
-        rt::trace("DressIngItemHelp: no part clip");
-        return;
-    }
-    part->setMouseChildren(false);
+    if (!hold(container, pet, part, "DressIngItemHelp: no part clip")) return;
     part->gotoAndStop(1);
     m_partName = part->name();
     const auto& data = DataVo::data();

@@ -25,6 +25,10 @@ public:
     const std::string& partName() const { return m_partName; }
 
 protected:
+    // Keeps where the drag happens and the pressed clip (its children no longer take the pointer);
+    // false, logging `missing`, without a pressed clip.
+    bool hold(const std::shared_ptr<rt::DisplayObjectContainer>& container, const std::shared_ptr<rt::MovieClip>& pet,
+              const std::shared_ptr<rt::MovieClip>& pressed, const std::string& missing);
     // Creates the item of m_partName at m_partIndex under the pointer and listens for the
     // release; false (logged) when the library has no such item.
     bool startItem();
