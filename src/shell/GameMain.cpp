@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/API.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -9,7 +10,6 @@
 #include "runtime/core/Stage.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"

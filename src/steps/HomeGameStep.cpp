@@ -1,11 +1,11 @@
 #include "steps/HomeGameStep.h"
 
+#include "common/API.h"
+#include "common/HandlerAction.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Delayed.h"
-#include "common/API.h"
 #include "shell/FrameUtils.h"
-#include "common/HandlerAction.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"

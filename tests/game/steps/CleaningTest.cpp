@@ -1,12 +1,12 @@
 // The flies, sponge and shower scenes on small scene frames built from a test manifest.
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "steps/GameStep2.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"

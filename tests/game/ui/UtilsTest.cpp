@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "common/API.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "ui/ArrayUtils.h"
 #include "ui/BtnMoreGame.h"
 #include "ui/MathUtils.h"
