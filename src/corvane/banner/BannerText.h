@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace rt {
+class TextField;
+}
+
+namespace corvane {
+
+// The banner's two texts, fitted by the library's localisation.
+void labelMoreGames(rt::TextField& field);
+// The game's name in upper case, on one line at most, from font size 15 down.
+void writeGameName(rt::TextField& field, const std::string& name);
+
+} // namespace corvane
