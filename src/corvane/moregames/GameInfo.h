@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace rt {
-class BitmapData;
+class Bitmap;
 }
 
 namespace corvane {
@@ -24,7 +24,7 @@ struct GameInfo {
     bool icon_loaded = false;              // on disk, or being read from disk
     int icon_load_try = 0;                 // download attempts
     int icon_load_timer = 0;               // frames until the next attempt
-    std::shared_ptr<rt::BitmapData> icon_bmp; // in memory only
+    std::shared_ptr<rt::Bitmap> icon_bmp;  // in memory only; shown in one row at a time
 
     std::string pair() const { return std::to_string(campaign_id) + "_" + std::to_string(id_game); }
 
