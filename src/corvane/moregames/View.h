@@ -60,6 +60,7 @@ public:
     int glbTop() const { return _glbTop; }
     // The rows top to bottom: the list index each shows.
     std::vector<int> rowIndices() const;
+    std::shared_ptr<rt::MovieClip> rowClip(size_t position) const { return _arrBtn.at(position).clip; }
     void upd();
 
 private:
