@@ -1,0 +1,34 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "Catalogue.h"
+#include "Switches.h"
+
+namespace devserver {
+
+// The game keys of an installed_games value ("abc,de,fgh").
+std::set<std::string> splitInstalled(const std::string& value);
+
+// A game key the server accepts: 32 lowercase hexadecimal characters.
+bool isGameKey(const std::string& key);
+
+// The JSON answers, member for member in the order the client's tables give.
+class Answers {
+public:
+    // imageBase: the absolute address of the image folder, ending in "/".
+    Answers(const Catalogue& catalogue, std::string imageBase) : catalogue_(catalogue), imageBase_(std::move(imageBase)) {}
+
+    nlohmann::ordered_json moreGames(const Switches& s, const std::set<std::string>& installed) const;
+    nlohmann::ordered_json campaign(const std::set<std::string>& installed) const;
+    nlohmann::ordered_json auth(const Switches& s, int masterId, const std::set<std::string>& installed) const;
+    static nlohmann::ordered_json authRejected();
+    nlohmann::ordered_json consent(const Switches& s, const std::string& learnMoreLink) const;
+
+private:
+    const Catalogue& catalogue_;
+    std::string imageBase_;
+};
+
+} // namespace devserver
