@@ -39,9 +39,9 @@ void installApiRoutes(httplib::Server& server, Front& front, const Answers& answ
             return answers.moreGames(s, splitInstalled(param(req, "installed_games")));
         }};
     (*routes)["campaign/view"] = {"GET", {"key", "installed_games"},
-        [&](const Request& req, const Switches&) {
+        [&](const Request& req, const Switches& s) {
             if (!isGameKey(param(req, "key"))) return Answers::authRejected();
-            return answers.campaign(splitInstalled(param(req, "installed_games")));
+            return answers.campaign(s, splitInstalled(param(req, "installed_games")));
         }};
     auto report = [](const Request&, const Switches&) { return reported(); };
     (*routes)["sendData/moreappsClick"] = {"GET", {"id_campaign", "game_id", "master_id", "device_id"}, report};
