@@ -83,9 +83,11 @@ ordered_json Answers::auth(const Switches& s, int masterId, const std::set<std::
             {"image_v", catalogue_.banner().imageV}};
 }
 
-ordered_json Answers::authRejected() {
-    return {{"success", false}, {"master_id", 0}, {"error", "unknown game key"}};
+ordered_json Answers::authRejected(int masterId) {
+    return {{"success", false}, {"master_id", masterId}, {"error", "unknown game key"}};
 }
+
+ordered_json Answers::listRejected() { return {{"success", false}, {"error", "unknown game key"}}; }
 
 ordered_json Answers::consent(const Switches& s, const std::string& learnMoreLink) const {
     ordered_json answer = ordered_json::object();

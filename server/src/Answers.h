@@ -27,7 +27,9 @@ public:
     nlohmann::ordered_json moreGames(const Switches& s, const std::set<std::string>& installed) const;
     nlohmann::ordered_json campaign(const Switches& s, const std::set<std::string>& installed) const;
     nlohmann::ordered_json auth(const Switches& s, int masterId, const std::set<std::string>& installed) const;
-    static nlohmann::ordered_json authRejected();
+    // A refused key still carries the device's master id, as the client reads it either way.
+    static nlohmann::ordered_json authRejected(int masterId);
+    static nlohmann::ordered_json listRejected();
     nlohmann::ordered_json consent(const Switches& s, const std::string& learnMoreLink) const;
 
 private:
