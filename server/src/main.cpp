@@ -78,9 +78,11 @@ int main(int argc, char** argv) {
 
         std::cout << "api=" << apiPort << " http=" << httpPort << std::endl;
 
+        // Idle keep-alive connections would hold the request threads for seconds; a stop ends at once.
         auto stopBoth = [&] {
             api.stop();
             web.stop();
+            std::_Exit(0);
         };
         std::thread([&] {
             int signal = 0;
