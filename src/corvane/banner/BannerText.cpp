@@ -1,22 +1,20 @@
 #include "corvane/banner/BannerText.h"
 
-#include <glib.h>
-
-#include "runtime/text/TextField.h"
+#include "corvane/localization/LocCORVANE.h"
 
 namespace corvane {
 
 namespace {
-std::string upper(const std::string& text) {
-    gchar* up = g_utf8_strup(text.c_str(), static_cast<gssize>(text.size()));
-    std::string out = up ? up : text;
-    g_free(up);
-    return out;
+constexpr double NAME_SIZE = 15;
 }
-} // namespace
 
-void labelMoreGames(rt::TextField& field) { field.setText("MORE GAMES"); }
+void labelMoreGames(const std::shared_ptr<rt::TextField>& field) {
+    LocCORVANE::INS()->locText(field, LocCORVANE::IDS_TR_MORE_GAMES, 1, true, LocalizationCorvane::CASE_UP);
+}
 
-void writeGameName(rt::TextField& field, const std::string& name) { field.setText(upper(name)); }
+void writeGameName(const std::shared_ptr<rt::TextField>& field, const std::string& name) {
+    LocCORVANE::INS()->writeInArea(field, LocalizationCorvane::applyCase(name, LocalizationCorvane::CASE_UP), 1,
+                                   NAME_SIZE);
+}
 
 } // namespace corvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -8,8 +9,8 @@ class TextField;
 namespace corvane {
 
 // The banner's two texts, fitted by the library's localisation.
-void labelMoreGames(rt::TextField& field);
+void labelMoreGames(const std::shared_ptr<rt::TextField>& field);
 // The game's name in upper case, on one line at most, from font size 15 down.
-void writeGameName(rt::TextField& field, const std::string& name);
+void writeGameName(const std::shared_ptr<rt::TextField>& field, const std::string& name);
 
 } // namespace corvane

@@ -37,7 +37,7 @@ bool Carousel::makeSkin() {
     if (auto left = bannerMc_->getChildByName("btnLeft"))
         left->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &Carousel::onLeft));
     bannerMc_->addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Carousel::onFrame));
-    if (auto label = bannerMc_->getChildAs<rt::TextField>("txtMG")) labelMoreGames(*label);
+    if (auto label = bannerMc_->getChildAs<rt::TextField>("txtMG")) labelMoreGames(label);
     return true;
 }
 
@@ -78,7 +78,7 @@ void Carousel::showNextBannerIcon(int step, bool effect) {
         if (auto parent = icon->parent()) parent->removeChild(icon);
         if (icon->campaign_id() == campaignId && icon->game_id() == gameId) shown = icon;
     }
-    if (auto txt = bannerMc_->getChildAs<rt::TextField>("txt")) writeGameName(*txt, game.name);
+    if (auto txt = bannerMc_->getChildAs<rt::TextField>("txt")) writeGameName(txt, game.name);
     reportImpression(game);
 
     auto icoCont = part("icoCont");
