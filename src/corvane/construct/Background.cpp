@@ -39,11 +39,11 @@ std::shared_ptr<Background> Background::plain(bool horizontal) {
     auto panel = std::make_shared<rt::Shape>();
     auto& g = panel->graphics();
     g.beginFill(0x000000, 0.12);
-    g.drawRoundRect(6, 12, w - 12, h - 16, 48);
+    g.drawRoundRect(6, 10, w - 12, h - 12, 48);
     g.endFill();
     g.lineStyle(6, 0x4a2f3a);
     g.beginFill(0xfff2c8);
-    g.drawRoundRect(6, 6, w - 12, h - 16, 48);
+    g.drawRoundRect(6, 6, w - 12, h - 12, 48);
     g.endFill();
     bg->picture->addChild(panel);
     return bg;
