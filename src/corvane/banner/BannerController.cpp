@@ -3,7 +3,6 @@
 #include "corvane/Corvane.h"
 #include "corvane/Requests.h"
 #include "corvane/banner/BannerLayout.h"
-#include "corvane/banner/CorvaneBannerSlot.h"
 #include "corvane/construct/Background.h"
 #include "corvane/construct/Frame1.h"
 #include "runtime/core/Log.h"
@@ -31,11 +30,7 @@ std::shared_ptr<rt::Sprite> transparentRect(double x, double y, double width, do
 
 } // namespace
 
-BannerController::BannerController() : carousel_(std::make_shared<Carousel>(content_)) {
-    // The placeholder's class lives in this library; naming it here keeps it in every program
-    // that links the banner, so that drawn screens can place it.
-    (void)CorvaneBannerSlot::registered;
-}
+BannerController::BannerController() : carousel_(std::make_shared<Carousel>(content_)) {}
 
 BannerController::~BannerController() { cancelCheck(); }
 

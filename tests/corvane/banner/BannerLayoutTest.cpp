@@ -61,8 +61,12 @@ TEST(BannerLayout, SkinFollowsTypeAndAlignment) {
         EXPECT_DOUBLE_EQ(p.scale, c.scale);
         ASSERT_EQ(p.x.has_value(), c.x.has_value());
         ASSERT_EQ(p.y.has_value(), c.y.has_value());
-        if (c.x) EXPECT_DOUBLE_EQ(*p.x, *c.x);
-        if (c.y) EXPECT_DOUBLE_EQ(*p.y, *c.y);
+        if (c.x) {
+            EXPECT_DOUBLE_EQ(*p.x, *c.x);
+        }
+        if (c.y) {
+            EXPECT_DOUBLE_EQ(*p.y, *c.y);
+        }
     }
 }
 
