@@ -140,6 +140,35 @@ TEST_F(PanelServerTest, AnOfflineStartShowsTheCachedPanel) {
     EXPECT_EQ(iconsLoaded(), 3);
 }
 
+TEST_F(PanelServerTest, GarbageAnswersLeaveThePanelAsItWas) {
+    for (const char* kind : {"short", "not-json", "types", "total", "negative-total", "ids"}) {
+        SCOPED_TRACE(kind);
+        dir.~TempDir();
+        new (&dir) rt::testing::TempDir();
+        server.control({{"garbage", "0"}});
+        start("UK", 3);
+        auto before = panel().viewList();
+        device.reset();
+
+        server.control({{"garbage", "1"}, {"garbage-kind", kind}});
+        device = std::make_unique<Device>(dir.path());
+        device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
+        rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", *rt::readAssetFile("library/corvane-panel.yaml")}},
+                                                   (rt::assetsDirectory() / "art").string()));
+        Corvane::init(KEY);
+        ASSERT_TRUE(waitFor([] { return Corvane::getAuthLoaded() == 1; })) << "the answer arrived";
+        h().tick(300);
+        auto after = panel().viewList();
+        for (const auto& pair : before) EXPECT_NE(std::find(after.begin(), after.end(), pair), after.end()) << pair;
+        auto holder2 = std::make_shared<rt::Sprite>();
+        h().stagePtr()->addChild(holder2);
+        Corvane::showMoreGamesApp(holder2);
+        h().tick(5);
+        device.reset();
+    }
+    server.control({{"garbage", "0"}});
+}
+
 // Snapshots of the panel with 3 and 12 games in four languages (PUPPY_PANEL_SHOTS=folder).
 TEST_F(PanelServerTest, Screenshots) {
     if (!std::getenv("PUPPY_PANEL_SHOTS")) GTEST_SKIP() << "set PUPPY_PANEL_SHOTS to a folder to write them";
