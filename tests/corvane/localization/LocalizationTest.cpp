@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "corvane/localization/LocCORVANE.h"
+#include "runtime/assets/AssetFiles.h"
+#include "runtime/assets/Library.h"
+#include "runtime/core/MovieClip.h"
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
@@ -260,6 +263,34 @@ TEST_F(FittingTest, CentresTheLabelOnItsFirstCentre) {
     EXPECT_NEAR(field->y(), -2 + 130 - field->textHeight() / 2, 1e-9);
     loc->redrawTextFieldsText();
     EXPECT_NEAR(field->y(), -2 + 130 - field->textHeight() / 2, 1e-9) << "a redraw keeps the stored centre";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LocalizationTest, AClipBecomesAHoverButtonOnce) {
+    rt::Library::install(rt::Library::fromText(
+        {{"two.yaml", R"(symbols:
+  Two:
+    frames: 2
+    autoPlay: false
+    layers:
+      - keyframes:
+          - {frame: 1, shape: {rect: [0, 0, 100, 100], fill: "#ff0000"}}
+          - {frame: 2, shape: {rect: [0, 0, 100, 100], fill: "#00ff00"}}
+)"}},
+        (rt::assetsDirectory() / "art").string()));
+    auto clip = h.add(rt::Library::createAs<rt::MovieClip>("Two"));
+    TestLoc loc;
+    loc.mcToBtn(clip);
+    loc.mcToBtn(clip);
+    EXPECT_TRUE(clip->buttonMode());
+    EXPECT_FALSE(clip->mouseChildren());
+    h.pointerMove(50, 50);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    h.pointerMove(300, 300);
+    EXPECT_EQ(clip->currentFrame(), 1);
 }
 
 } // namespace
