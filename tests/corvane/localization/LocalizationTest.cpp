@@ -104,6 +104,26 @@ TEST_F(LocalizationTest, ShipsAllResourcesInTheirFormat) {
     EXPECT_EQ(distinct.size(), 23u);
 }
 
+TEST_F(LocalizationTest, EveryLabelRendersWithRealGlyphsInItsDirection) {
+    auto loc = LocCORVANE::INS();
+    for (const auto& lang : loc->languages()) {
+        TestLoc probe;
+        probe.parseAndFillDic(lang.strFile);
+        for (const auto& [key, value] : probe.entries()) {
+            SCOPED_TRACE(lang.iconLabel + " " + key);
+            rt::TextField field;
+            field.setLang(lang.textLanguage());
+            field.setBold(true);
+            field.setText(LocalizationCorvane::applyCase(value, LocalizationCorvane::CASE_UP));
+            EXPECT_EQ(field.unknownGlyphsCount(), 0);
+            EXPECT_GT(field.textWidth(), 0);
+            if (lang.iconLabel == "ar") {
+                EXPECT_GT(field.getCharBoundaries(0)->x, field.getCharBoundaries(field.length() - 1)->x) << "right to left";
+            }
+        }
+    }
+}
+
 TEST_F(LocalizationTest, ChoosesTheLanguageFromTheStoredCodeOrTheDevice) {
     struct Case {
         const char* stored;

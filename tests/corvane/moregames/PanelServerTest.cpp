@@ -173,7 +173,7 @@ TEST_F(PanelServerTest, GarbageAnswersLeaveThePanelAsItWas) {
 TEST_F(PanelServerTest, Screenshots) {
     if (!std::getenv("PUPPY_PANEL_SHOTS")) GTEST_SKIP() << "set PUPPY_PANEL_SHOTS to a folder to write them";
     for (int games : {3, 12}) {
-        for (const char* language : {"UK", "AR", "JA", "TH"}) {
+        for (const char* language : {"UK", "AR", "JA", "TH", "HI", "KO", "ZH", "RU"}) {
             SCOPED_TRACE(std::string(language) + " " + std::to_string(games));
             dir.~TempDir();
             new (&dir) rt::testing::TempDir();
