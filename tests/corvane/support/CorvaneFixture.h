@@ -60,6 +60,9 @@ public:
         roots.setOverride(rt::StorageRoot::Documents, storage / "documents");
         roots.setOverride(rt::StorageRoot::Home, storage / "home");
         Corvane::setLogSink([this](const std::string& line) { logged.push_back(line); });
+        // The facade on its own: the stand-ins, whatever the library's defaults are.
+        Corvane::setListConsumerFactory([](const std::string&, GameClick) { return std::make_unique<ListKeeper>(); });
+        Corvane::setCampaignConsumerFactory([] { return std::make_unique<CampaignKeeper>(); });
         events.listen();
     }
 
