@@ -114,7 +114,9 @@ void MoreGamesApp::newGamesListFromServer(const ListAnswer& list) {
     }
     for (const auto& [pair, game] : _dicList)
         if (!game || !contains(newPairs, pair)) changed = true;
-    if (changed) _cache.writeList(newPairs);
+    // A list that promises games and holds none that can be used is garbage: the cache keeps its list.
+    bool unusable = newPairs.empty() && list.total > 0;
+    if (changed && !unusable) _cache.writeList(newPairs);
     for (const auto& pair : newPairs)
         if (!contains(_viewList, pair)) _viewList.push_back(pair);
     redrawView();

@@ -68,6 +68,7 @@ void View::construct() {
         if (!row.clip) throw rt::Error("McMoreGamesAppBtn is not a clip");
         row.clip->setY(BTN_H * i);
         row.inx = i;
+        if (auto title = textOf(row.clip.get(), "txtTitle")) _titleCentreY = title->y() + title->boxHeight() / 2;
         _cont->addChild(row.clip);
         if (auto install = child<rt::MovieClip>(row.clip.get(), "btnInstall")) {
             install->setMouseChildren(false);
@@ -121,6 +122,8 @@ void View::redrawBtn(Row& row) {
         if (title) {
             if (auto lang = LocCORVANE::INS()->langNow()) title->setLang(lang->textLanguage());
             title->setText(game->title);
+            // One line or two, the title sits in the middle of its row.
+            title->setY(_titleCentreY - title->textHeight() / 2 - rt::TextField::GUTTER);
         }
         if (auto badge = child(row.clip.get(), "featured")) badge->setVisible(game->featured != 0);
         redrawIcon(row);

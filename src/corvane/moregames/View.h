@@ -104,6 +104,7 @@ private:
     double _scrollSpeedEnterFrame = 0;
     const rt::DisplayObject* _objHit = nullptr;
     int _loadingCircleFrm = 1;
+    double _titleCentreY = BTN_H / 2.0;
 };
 
 } // namespace corvane

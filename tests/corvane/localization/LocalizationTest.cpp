@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "corvane/localization/LocCORVANE.h"
+#include "runtime/assets/AssetFiles.h"
+#include "runtime/assets/Library.h"
+#include "runtime/core/MovieClip.h"
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
@@ -99,6 +102,26 @@ TEST_F(LocalizationTest, ShipsAllResourcesInTheirFormat) {
             EXPECT_FALSE(probe.entries().at(key).empty()) << key;
     }
     EXPECT_EQ(distinct.size(), 23u);
+}
+
+TEST_F(LocalizationTest, EveryLabelRendersWithRealGlyphsInItsDirection) {
+    auto loc = LocCORVANE::INS();
+    for (const auto& lang : loc->languages()) {
+        TestLoc probe;
+        probe.parseAndFillDic(lang.strFile);
+        for (const auto& [key, value] : probe.entries()) {
+            SCOPED_TRACE(lang.iconLabel + " " + key);
+            rt::TextField field;
+            field.setLang(lang.textLanguage());
+            field.setBold(true);
+            field.setText(LocalizationCorvane::applyCase(value, LocalizationCorvane::CASE_UP));
+            EXPECT_EQ(field.unknownGlyphsCount(), 0);
+            EXPECT_GT(field.textWidth(), 0);
+            if (lang.iconLabel == "ar") {
+                EXPECT_GT(field.getCharBoundaries(0)->x, field.getCharBoundaries(field.length() - 1)->x) << "right to left";
+            }
+        }
+    }
 }
 
 TEST_F(LocalizationTest, ChoosesTheLanguageFromTheStoredCodeOrTheDevice) {
@@ -260,6 +283,34 @@ TEST_F(FittingTest, CentresTheLabelOnItsFirstCentre) {
     EXPECT_NEAR(field->y(), -2 + 130 - field->textHeight() / 2, 1e-9);
     loc->redrawTextFieldsText();
     EXPECT_NEAR(field->y(), -2 + 130 - field->textHeight() / 2, 1e-9) << "a redraw keeps the stored centre";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LocalizationTest, AClipBecomesAHoverButtonOnce) {
+    rt::Library::install(rt::Library::fromText(
+        {{"two.yaml", R"(symbols:
+  Two:
+    frames: 2
+    autoPlay: false
+    layers:
+      - keyframes:
+          - {frame: 1, shape: {rect: [0, 0, 100, 100], fill: "#ff0000"}}
+          - {frame: 2, shape: {rect: [0, 0, 100, 100], fill: "#00ff00"}}
+)"}},
+        (rt::assetsDirectory() / "art").string()));
+    auto clip = h.add(rt::Library::createAs<rt::MovieClip>("Two"));
+    TestLoc loc;
+    loc.mcToBtn(clip);
+    loc.mcToBtn(clip);
+    EXPECT_TRUE(clip->buttonMode());
+    EXPECT_FALSE(clip->mouseChildren());
+    h.pointerMove(50, 50);
+    EXPECT_EQ(clip->currentFrame(), 2);
+    h.pointerMove(300, 300);
+    EXPECT_EQ(clip->currentFrame(), 1);
 }
 
 } // namespace

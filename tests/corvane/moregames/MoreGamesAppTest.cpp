@@ -201,6 +201,11 @@ TEST_F(MoreGamesAppTest, ACacheThatCannotBeWrittenLeavesTheOldFileAndThePanelWor
     EXPECT_EQ(record(cacheDir() / ("list_" + KEY_A + ".jsn")), "1_1");
     EXPECT_EQ(app->viewList().size(), 7002u);
     EXPECT_TRUE(run.h.logContains("the more-games list could not be cached"));
+
+    corvane::ListAnswer unusable; // promises games, holds none that can be used
+    unusable.total = 3;
+    app->newGamesListFromServer(unusable);
+    EXPECT_EQ(record(cacheDir() / ("list_" + KEY_A + ".jsn")), "1_1");
 }
 
 TEST_F(MoreGamesAppTest, DownloadsStartOneAfterAnotherAndRetryLater) {

@@ -129,7 +129,7 @@ TEST_F(ViewTest, AClickChoosesTheRowADragOrAnotherRowDoesNot) {
 
 TEST_F(ViewTest, CloseDispatchesOnceAndHides) {
     open(3);
-    rt::Point close = at(1206, 56);
+    rt::Point close = at(1206, 50);
     h().click(close.x, close.y);
     EXPECT_FALSE(view().visible());
     EXPECT_EQ(start->dismissed, 1);
