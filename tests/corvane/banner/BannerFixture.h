@@ -41,6 +41,7 @@ public:
         device = std::make_unique<Device>(dir.path());
         device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
         installDevicePlugin(dir.path());
+        Corvane::setCampaignConsumerFactory(makeDefaultCampaignConsumer); // the real banner
         rt::Library::install(bannerLibrary());
         holder = h().add(std::make_shared<rt::Sprite>());
     }
