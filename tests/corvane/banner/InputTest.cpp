@@ -3,6 +3,7 @@
 
 #include "corvane/banner/BannerFixture.h"
 #include "corvane/construct/Background.h"
+#include "runtime/text/TextField.h"
 
 namespace corvane {
 namespace {
@@ -52,6 +53,29 @@ TEST(BannerInput, CampaignsOfOtherSizesShowTheirFirstThreeGames) {
         w.showHorizontal();
         ASSERT_TRUE(w.banner().thumbsContainer());
         EXPECT_EQ(rowSize(w), c.shown);
+    }
+}
+
+TEST(BannerInput, NamesAreUpperCasedAndHostileOnesTamed) {
+    std::string longName;
+    for (int i = 0; i < 200; ++i) longName += "word ";
+    struct Case {
+        std::string name, shown;
+    };
+    const Case cases[] = {
+        {"\xc3\xa9toile", "\xc3\x89TOILE"},
+        {longName, "WORD WORD WORD WORD WORD WORD WORD WORD WORD WOR\u2026"}, // not minutes of fitting
+        {"bad \xff bytes", "BAD \ufffd BYTES"},
+    };
+    BannerWorld w;
+    w.authorise();
+    CampaignAnswer campaign = campaignOf(3);
+    for (size_t i = 0; i < 3; ++i) campaign.games[i].name = cases[i].name;
+    w.banner().onCampaign(campaign);
+    w.showHorizontal();
+    for (const auto& c : cases) {
+        EXPECT_EQ(w.skin()->getChildAs<rt::TextField>("txt")->text(), c.shown);
+        w.press("btnRight");
     }
 }
 
