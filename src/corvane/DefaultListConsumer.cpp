@@ -1,8 +1,7 @@
 #include "corvane/ListConsumer.h"
+#include "corvane/moregames/MoreGamesApp.h"
 
 namespace corvane {
-
-std::unique_ptr<ListConsumer> makeMoreGamesApp(const std::string& key, GameClick click); // moregames/
 
 // The library's panel: the more-games controller with its view and shared cache.
 std::unique_ptr<ListConsumer> makeDefaultListConsumer(const std::string& key, GameClick click) {

@@ -206,7 +206,6 @@ TEST_F(FacadeTest, HideIsAlwaysFalseAndDismissesOnlyAnOpenPanel) {
 }
 
 TEST_F(FacadeTest, AuthorisationAnswerFeedsThePanelTheBannerAndTheFlags) {
-    Corvane::setListConsumerFactory([](const std::string&, GameClick) { return std::make_unique<ListKeeper>(); });
     http->answer(AUTH, 200, AUTH_OK);
     std::string lastDebugLine;
     Corvane::DISPACHER().addEventListener(Corvane::EXTERNAL_LOG, rt::Listener::function("t", [&](rt::Event&) {

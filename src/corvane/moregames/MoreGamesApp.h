@@ -47,4 +47,7 @@ private:
     std::shared_ptr<View> _view;
 };
 
+// The library's list consumer: the panel.
+std::unique_ptr<ListConsumer> makeMoreGamesApp(const std::string& key, GameClick click);
+
 } // namespace corvane

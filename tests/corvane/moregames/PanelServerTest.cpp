@@ -28,7 +28,7 @@ protected:
     // A start of the game against the server, in `language`, with the server listing `games`.
     void start(const std::string& language, int games) {
         server.control("games", std::to_string(games));
-        device = std::make_unique<Device>(dir.path());
+        newDevice();
         device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
         installDevicePlugin(dir.path());
         auto manifest = rt::readAssetFile("library/corvane-panel.yaml");
@@ -44,8 +44,18 @@ protected:
         h().stagePtr()->addChild(holder);
     }
 
+    // A fresh runtime with the library's real panel.
+    void newDevice() {
+        device = std::make_unique<Device>(dir.path());
+        Corvane::setListConsumerFactory(makeMoreGamesApp);
+    }
+
     rt::testing::Harness& h() { return device->harness; }
-    MoreGamesApp& panel() { return *dynamic_cast<MoreGamesApp*>(Corvane::moreGamesApp()); }
+    MoreGamesApp& panel() {
+        auto* app = dynamic_cast<MoreGamesApp*>(Corvane::moreGamesApp());
+        if (!app) throw std::runtime_error("the facade has no panel");
+        return *app;
+    }
     View& view() { return *panel().view(); }
 
     int iconsLoaded() {
@@ -130,7 +140,7 @@ TEST_F(PanelServerTest, AnOfflineStartShowsTheCachedPanel) {
     start("UK", 3);
     device.reset();
     server.control("fail", "1");
-    device = std::make_unique<Device>(dir.path());
+    newDevice();
     device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
     rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", *rt::readAssetFile("library/corvane-panel.yaml")}},
                                                (rt::assetsDirectory() / "art").string()));
@@ -151,7 +161,7 @@ TEST_F(PanelServerTest, GarbageAnswersLeaveThePanelAsItWas) {
         device.reset();
 
         server.control({{"garbage", "1"}, {"garbage-kind", kind}});
-        device = std::make_unique<Device>(dir.path());
+        newDevice();
         device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
         rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", *rt::readAssetFile("library/corvane-panel.yaml")}},
                                                    (rt::assetsDirectory() / "art").string()));
