@@ -74,6 +74,20 @@ TEST(BannerRow, StandsThreeIconsWithFourEqualGapsOnTheBackground) {
     EXPECT_TRUE(w.tickUntil([&] { return w.device->hasLogged("Impression: {\"success\":true}"); }));
 }
 
+TEST(BannerRow, KeepsItsIconsWhenPicturesArriveAfterACarousel) {
+    BannerWorld w;
+    w.authorise();
+    w.showHorizontal();
+    ASSERT_TRUE(w.skin());
+    Corvane::init(testing::KEY, 1); // a repeated init switches the version
+    ASSERT_TRUE(w.tickUntil([&] { return BannerWorld::allLoaded(w.banner().iconsNext()); }));
+    w.showHorizontal();
+    ASSERT_EQ(rowIcons(w).size(), 3u);
+    // The next campaign's pictures arrive while the row is shown.
+    ASSERT_TRUE(w.tickUntil([&] { return BannerWorld::allLoaded(w.banner().iconsNext()); }));
+    EXPECT_EQ(rowIcons(w).size(), 3u);
+}
+
 TEST(BannerRow, ATypeOtherThanTheTwoIsReportedAndAddsNothing) {
     BannerWorld w({"--banner-version", "1"});
     w.authorise();
