@@ -91,6 +91,13 @@ public:
     }
 
     int shownGame() { return banner().carousel()->iconInxNow(); }
+    // The icon the carousel shows (icoCont also holds the effect `osv`).
+    std::shared_ptr<Frame1> shownIcon() {
+        auto icoCont = skin()->getChildAs<rt::DisplayObjectContainer>("icoCont");
+        for (int i = 0; icoCont && i < icoCont->numChildren(); ++i)
+            if (auto icon = std::dynamic_pointer_cast<Frame1>(icoCont->getChildAt(i))) return icon;
+        return nullptr;
+    }
     std::shared_ptr<rt::MovieClip> skin() { return banner().carousel()->bannerMc(); }
     // Presses one of the skin's children where it is on the stage.
     void press(const std::string& child) {

@@ -83,7 +83,7 @@ TEST_F(CarouselTest, ShowsEachGameFiveSecondsAndWrapsToTheFirst) {
         EXPECT_EQ(shownName(w), names[i]);
         // The game's own icon, at the carousel's size.
         auto icoCont = w.skin()->getChildAs<rt::DisplayObjectContainer>("icoCont");
-        auto icon = std::dynamic_pointer_cast<Frame1>(icoCont->getChildAt(0));
+        auto icon = w.shownIcon();
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon, w.banner().content().icons[(i + 1) % 3]);
         EXPECT_NEAR(icon->width(), Carousel::ICON_SIDE, 0.01);

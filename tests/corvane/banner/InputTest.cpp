@@ -56,6 +56,20 @@ TEST(BannerInput, CampaignsOfOtherSizesShowTheirFirstThreeGames) {
     }
 }
 
+TEST(BannerInput, ANewerNextCampaignBringsItsOwnIcons) {
+    BannerWorld w;
+    w.authorise();
+    CampaignAnswer newer = campaignOf(3);
+    for (auto& game : newer.games) game.campaign_id = 77;
+    w.banner().onCampaign(newer); // after the authorisation's campaign, before any show
+    ASSERT_EQ(w.banner().iconsNext().size(), 3u);
+    w.showHorizontal();
+    auto icon = w.shownIcon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->campaign_id(), "77");
+    EXPECT_EQ(icon->game_id(), "2000");
+}
+
 TEST(BannerInput, NamesAreUpperCasedAndHostileOnesTamed) {
     std::string longName;
     for (int i = 0; i < 200; ++i) longName += "word ";
