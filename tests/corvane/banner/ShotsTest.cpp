@@ -59,6 +59,11 @@ TEST(BannerShots, BothVersionsBothWays) {
         ASSERT_TRUE(w.banner().back());
         w.h().advance(s.advanceMs + 1000); // the effects settle
         rt::saveSnapshot(w.h().stage(), std::string(dir) + "/" + s.name + ".png");
+        if (std::string(s.name) == "v2-horizontal") { // the flash over a new game's icon
+            w.press("btnRight");
+            w.h().tick(3);
+            rt::saveSnapshot(w.h().stage(), std::string(dir) + "/v2-horizontal-arrow.png");
+        }
     }
     // Version 1 before any authorisation: the plain panel.
     BannerWorld w({"--banner-version", "1", "--reject-key", "true"});
