@@ -30,18 +30,19 @@ void installApiRoutes(httplib::Server& server, Front& front, const Answers& answ
     auto routes = std::make_shared<std::map<std::string, Route>>();
     (*routes)["getAuth/index"] = {"GET", {"key", "install", "udid", "instantiate", "installed_games"},
         [&](const Request& req, const Switches& s) {
-            if (s.rejectKey || !isGameKey(param(req, "key"))) return Answers::authRejected();
-            return answers.auth(s, devices.masterIdFor(param(req, "udid")), splitInstalled(param(req, "installed_games")));
+            const int masterId = devices.masterIdFor(param(req, "udid"));
+            if (s.rejectKey || !isGameKey(param(req, "key"))) return Answers::authRejected(masterId);
+            return answers.auth(s, masterId, splitInstalled(param(req, "installed_games")));
         }};
     (*routes)["campaign/viewMoreapps"] = {"GET", {"key", "installed_games"},
         [&](const Request& req, const Switches& s) {
-            if (!isGameKey(param(req, "key"))) return Answers::authRejected();
+            if (!isGameKey(param(req, "key"))) return Answers::listRejected();
             return answers.moreGames(s, splitInstalled(param(req, "installed_games")));
         }};
     (*routes)["campaign/view"] = {"GET", {"key", "installed_games"},
-        [&](const Request& req, const Switches&) {
-            if (!isGameKey(param(req, "key"))) return Answers::authRejected();
-            return answers.campaign(splitInstalled(param(req, "installed_games")));
+        [&](const Request& req, const Switches& s) {
+            if (!isGameKey(param(req, "key"))) return Answers::listRejected();
+            return answers.campaign(s, splitInstalled(param(req, "installed_games")));
         }};
     auto report = [](const Request&, const Switches&) { return reported(); };
     (*routes)["sendData/moreappsClick"] = {"GET", {"id_campaign", "game_id", "master_id", "device_id"}, report};
@@ -54,21 +55,21 @@ void installApiRoutes(httplib::Server& server, Front& front, const Answers& answ
         if (!front.admit(req, res)) return;
         auto it = routes->find(param(req, "r"));
         if (it == routes->end()) {
-            front.sendJson(res, {{"success", false}, {"error", "unknown route"}}, 404);
+            front.sendJson(req, res, {{"success", false}, {"error", "unknown route"}}, 404);
             return;
         }
         const Route& route = it->second;
         if (req.method != route.method) {
-            front.sendJson(res, {{"success", false}, {"error", std::string("use ") + route.method}}, 405);
+            front.sendJson(req, res, {{"success", false}, {"error", std::string("use ") + route.method}}, 405);
             return;
         }
         for (const char* field : route.required) {
             if (!req.has_param(field)) {
-                front.sendJson(res, {{"success", false}, {"error", std::string("missing ") + field}}, 400);
+                front.sendJson(req, res, {{"success", false}, {"error", std::string("missing ") + field}}, 400);
                 return;
             }
         }
-        front.sendJson(res, route.answer(req, front.switches()));
+        front.sendJson(req, res, route.answer(req, front.switches()));
     };
     server.Get("/index.php", handle);
     server.Post("/index.php", handle);

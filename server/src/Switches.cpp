@@ -24,7 +24,8 @@ bool parseRate(const std::string& text, double& out) {
 
 const std::map<std::string, ConsentMode> consentNames = {
     {"true", ConsentMode::Yes}, {"false", ConsentMode::No},
-    {"no-ans", ConsentMode::NoAns}, {"no-texts", ConsentMode::NoTexts}};
+    {"no-ans", ConsentMode::NoAns}, {"no-texts", ConsentMode::NoTexts},
+    {"no-okay", ConsentMode::NoOkay}, {"no-link", ConsentMode::NoLink}};
 
 const std::map<std::string, GarbageKind> garbageNames = {
     {"any", GarbageKind::Any}, {"short", GarbageKind::Short}, {"not-json", GarbageKind::NotJson},
@@ -45,11 +46,39 @@ std::string choices(const std::map<std::string, Enum>& names) {
     return out;
 }
 
+// "title.1004" -> ("title", 1004); no dot or no integer id gives an empty field.
+std::pair<std::string, int> gameEditName(const std::string& name) {
+    const size_t dot = name.find('.');
+    int id = 0;
+    if (dot == std::string::npos || !parseInt(name.substr(dot + 1), id)) return {"", 0};
+    return {name.substr(0, dot), id};
+}
+
+std::string applyGameEdit(Switches& s, const std::string& field, int id, const std::string& value) {
+    GameEdit& edit = s.edits[id];
+    int number = 0;
+    if (field == "title") {
+        edit.title = value;
+    } else if (field == "icon-stamp") {
+        edit.iconLastUpdate = value;
+    } else if (field == "featured") {
+        if (!parseInt(value, number)) return field + "." + std::to_string(id) + ": expected an integer";
+        edit.featured = number;
+    } else if (field == "drop") {
+        if (value != "true" && value != "false") return field + "." + std::to_string(id) + ": expected true or false";
+        edit.dropped = value == "true";
+    } else {
+        return "unknown switch \"" + field + "." + std::to_string(id) + "\"";
+    }
+    return {};
+}
+
 } // namespace
 
 bool isSwitch(const std::string& name) {
+    if (!gameEditName(name).first.empty()) return true;
     static const char* names[] = {"banner-version", "banner-align", "consent", "games", "reject-key",
-                                  "fail", "garbage", "garbage-kind", "delay"};
+                                  "fail", "garbage", "garbage-kind", "delay", "fault-only"};
     for (const char* n : names)
         if (name == n) return true;
     return false;
@@ -88,6 +117,10 @@ std::string applySwitch(Switches& s, const std::string& name, const std::string&
     } else if (name == "delay") {
         if (!parseInt(value, number) || number < 0 || number > 600000) return bad("milliseconds from 0 to 600000");
         s.delayMs = number;
+    } else if (name == "fault-only") {
+        s.faultOnly = value;
+    } else if (auto [field, id] = gameEditName(name); !field.empty()) {
+        return applyGameEdit(s, field, id, value);
     } else {
         return "unknown switch \"" + name + "\"";
     }
@@ -105,6 +138,14 @@ std::string describe(const Switches& s) {
     j["garbage"] = s.garbageRate;
     j["garbage-kind"] = nameOf(garbageNames, s.garbageKind);
     j["delay"] = s.delayMs;
+    j["fault-only"] = s.faultOnly;
+    for (const auto& [id, edit] : s.edits) {
+        const std::string suffix = "." + std::to_string(id);
+        if (edit.title) j["title" + suffix] = *edit.title;
+        if (edit.iconLastUpdate) j["icon-stamp" + suffix] = *edit.iconLastUpdate;
+        if (edit.featured) j["featured" + suffix] = *edit.featured;
+        if (edit.dropped) j["drop" + suffix] = true;
+    }
     return j.dump();
 }
 

@@ -1,8 +1,8 @@
 #include "corvane/CampaignConsumer.h"
+#include "corvane/banner/BannerController.h"
 
 namespace corvane {
 
-// The banner's library replaces this body with its own controller.
-std::unique_ptr<CampaignConsumer> makeDefaultCampaignConsumer() { return std::make_unique<CampaignKeeper>(); }
+std::unique_ptr<CampaignConsumer> makeDefaultCampaignConsumer() { return std::make_unique<BannerController>(); }
 
 } // namespace corvane

@@ -119,10 +119,12 @@ TEST(DevServerApi, ListsLeaveOutInstalledGamesAndRejectBadKeys) {
     expectCampaign(campaign);
     for (const json& g : campaign.at("games")) EXPECT_NE(g.at("game_id"), games[3].at("id_game"));
 
+    const json accepted = apiJson(server, authTarget("device-1"));
     for (const std::string& key : {std::string("0123456789ABCDEF0123456789ABCDEF"), std::string("short"), std::string()}) {
         const json rejected = apiJson(server, authTarget("device-1", "", key));
         EXPECT_EQ(rejected.at("success"), false) << key;
-        EXPECT_EQ(rejected.at("master_id"), 0) << key;
+        EXPECT_EQ(rejected.at("master_id"), accepted.at("master_id")) << key;
+        EXPECT_FALSE(rejected.contains("moreapps")) << key;
         EXPECT_FALSE(apiJson(server, "/index.php?r=campaign/view&key=" + key + "&installed_games=").contains("games"));
     }
 }
@@ -184,6 +186,9 @@ TEST(DevServerLog, HoldsEveryRequestAsSentWithItsFormBody) {
                   "GET " + authTarget("my%20device", "abc,de"),
                   "POST /index.php?r=sendData/click id_game=7&device_id=my%20device&creative_id=3&master_id=1000",
                   "GET /cookie.privacy.php"}));
+
+    EXPECT_EQ(server.waitForLog("r=sendData/click").size(), 1u);
+    EXPECT_TRUE(server.waitForLog("r=nowhere", 1, std::chrono::milliseconds(50)).empty());
 
     server.clearLog();
     ASSERT_TRUE(plain->Get("/privacy.mobile.html"));

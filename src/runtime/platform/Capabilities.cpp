@@ -11,10 +11,11 @@
 namespace rt {
 
 std::string Capabilities::languageFromEnvironment() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    for (const char* name : {"PUPPY_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
         if (!v || !*v) continue;
         std::string s(v);
+        s = s.substr(0, s.find(':')); // LANGUAGE is a list of preferences
         if (s == "C" || s == "POSIX" || s.rfind("C.", 0) == 0) return "en";
         std::string code;
         for (char c : s) {

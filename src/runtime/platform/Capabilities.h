@@ -19,7 +19,8 @@ struct Capabilities {
     static Capabilities& of(Runtime& runtime);
     static Capabilities& current();
 
-    // "de_DE.UTF-8" -> "de"; "C", "POSIX" or nothing -> "en". LC_ALL, then LC_MESSAGES, then LANG.
+    // "de_DE.UTF-8" -> "de"; "C", "POSIX" or nothing -> "en". PUPPY_LANGUAGE (a testing override),
+    // then LANGUAGE (its first preference), LC_ALL, LC_MESSAGES, LANG.
     static std::string languageFromEnvironment();
 };
 

@@ -124,14 +124,20 @@ TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
 
 TEST(CapabilitiesTest, LanguageAndDeviceSize) {
     struct Case {
-        const char *lcAll, *lang, *expect;
-    } cases[] = {{"", "de_DE.UTF-8", "de"}, {"fr_CA", "de_DE", "fr"}, {"C", "de_DE", "en"}, {"", "", "en"}};
+        const char *puppy, *language, *lcAll, *lang, *expect;
+    } cases[] = {{"", "", "", "de_DE.UTF-8", "de"}, {"", "", "fr_CA", "de_DE", "fr"}, {"", "", "C", "de_DE", "en"},
+                 {"", "", "", "", "en"},          {"", "sv:en", "fr_CA", "de_DE", "sv"},
+                 {"ja", "sv", "fr_CA", "de_DE", "ja"}};
     ::unsetenv("LC_MESSAGES");
     for (const auto& c : cases) {
+        ::setenv("PUPPY_LANGUAGE", c.puppy, 1);
+        ::setenv("LANGUAGE", c.language, 1);
         ::setenv("LC_ALL", c.lcAll, 1);
         ::setenv("LANG", c.lang, 1);
-        EXPECT_EQ(Capabilities::languageFromEnvironment(), c.expect) << c.lcAll << "/" << c.lang;
+        EXPECT_EQ(Capabilities::languageFromEnvironment(), c.expect) << c.puppy << "/" << c.language << "/" << c.lcAll;
     }
+    ::unsetenv("PUPPY_LANGUAGE");
+    ::unsetenv("LANGUAGE");
     testing::Harness h;
     auto& caps = Capabilities::of(h.runtime());
     EXPECT_EQ(caps.manufacturer, "Linux");
