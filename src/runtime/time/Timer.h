@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class Runtime;
+
 // Fires "timer" every delay ms, repeatCount times (0 = forever), then "timerComplete".
 // A running timer is kept alive by the runtime.
 class Timer : public EventDispatcher {
@@ -39,6 +41,9 @@ private:
 // The runtime's due list: timers and timeouts fire earliest first (tick step 1).
 class TimerQueue {
 public:
+    // The runtime's queue, made on first use; it fires in tick step 1.
+    static TimerQueue& of(Runtime& runtime);
+
     void schedule(const std::shared_ptr<Timer>& timer);
     void unschedule(const Timer* timer);
     void fireDue(double now);
