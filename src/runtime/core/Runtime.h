@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/ProductInfo.h"
 
 namespace rt {
 
@@ -22,6 +23,7 @@ struct RuntimeOptions {
     int stageHeight = 768;
     double frameRate = 24;
     bool virtualClock = true; // headless: each tick advances the clock by 1000 / frameRate ms
+    ProductInfo product;
 };
 
 // Steps of a tick that other runtime parts hook into (design order).
@@ -47,6 +49,7 @@ public:
     static Runtime* currentOrNull();
 
     const RuntimeOptions& options() const { return options_; }
+    const ProductInfo& product() const { return options_.product; }
     Stage& stage() const { return *stage_; }
     std::shared_ptr<Stage> stagePtr() const { return stage_; }
     Pointer& pointer() const { return *pointer_; }

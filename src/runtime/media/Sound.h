@@ -177,6 +177,5 @@ std::unique_ptr<SoundBackend> makeSdlSoundBackend();
 // audio device can be opened.
 std::shared_ptr<SoundSystem> installSoundSystem(Runtime& runtime, SoundBackendKind kind,
                                                 const std::filesystem::path& soundsDir);
-std::filesystem::path defaultSoundsDir(); // assets/sounds of the source tree
 
 } // namespace rt

@@ -202,7 +202,8 @@ TEST_F(LibraryWalk, DressItemsAndPanelButtons) {
 }
 
 TEST_F(LibraryWalk, EverySoundIsRegistered) {
-    auto sounds = rt::SoundSystem::of(harness.runtime());
+    auto sounds = rt::installSoundSystem(harness.runtime(), rt::SoundBackendKind::Fake,
+                                         std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/sounds");
     if (!sounds || sounds->names().empty()) GTEST_SKIP() << "no sounds in assets/sounds yet";
     for (const std::string name : {"bgAudio", "pop", "loveSound", "nail", "musicBeat", "littlePetSound",
                                    "bigPetSound", "brush", "dryer", "shower", "sponge", "toothBrush", "towel"})

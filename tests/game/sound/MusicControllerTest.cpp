@@ -142,7 +142,7 @@ TEST(MusicNameDefined, SharedEffectNames) {
 
 TEST(SoundAssets, EverySoundTheGamePlaysIsProvided) {
     rt::testing::Harness h;
-    auto system = rt::installSoundSystem(h.runtime(), rt::SoundBackendKind::Fake, rt::defaultSoundsDir());
+    auto system = rt::installSoundSystem(h.runtime(), rt::SoundBackendKind::Fake, std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/sounds");
     for (const char* name : {"bgAudio", "pop", "loveSound", "nail", "musicBeat", "littlePetSound", "bigPetSound",
                              "brush", "dryer", "shower", "sponge", "toothBrush", "towel"})
         EXPECT_TRUE(system->has(name)) << name;

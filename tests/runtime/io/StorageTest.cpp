@@ -19,7 +19,7 @@ protected:
 };
 
 TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
-    StorageRoots roots;
+    StorageRoots roots("salon");
     ::setenv("PUPPY_DOCUMENTS_DIR", "/env/docs", 1);
     roots.setConfigured(StorageRoot::Documents, "/settings/docs");
     EXPECT_EQ(roots.path(StorageRoot::Documents), "/env/docs");
@@ -29,7 +29,8 @@ TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
     std::string saved = std::getenv("PUPPY_PRIVATE_DIR");
     ::unsetenv("PUPPY_PRIVATE_DIR");
     ::setenv("XDG_DATA_HOME", "/xdg", 1);
-    EXPECT_EQ(roots.path(StorageRoot::Private), "/xdg/puppysalon");
+    EXPECT_EQ(roots.path(StorageRoot::Private), "/xdg/salon");
+    EXPECT_THROW(StorageRoots().path(StorageRoot::Private), Error) << "no folder name, no guess";
     roots.setConfigured(StorageRoot::Private, "/settings/private");
     EXPECT_EQ(roots.path(StorageRoot::Private), "/settings/private");
     ::setenv("PUPPY_PRIVATE_DIR", saved.c_str(), 1);

@@ -97,20 +97,19 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
 }
 
 TEST(SettingsTest, ShippedFileLoads) {
-    Settings s = Settings::load(Settings::defaultFile(), false);
+    Settings s = Settings::load(std::filesystem::path(PUPPY_SOURCE_DIR) / "config/settings.json", false);
     EXPECT_EQ(s.gameKey().size(), 32u);
     EXPECT_EQ(s.chartboostAndroidAppId().size(), 24u);
     EXPECT_EQ(s.chartboostAndroidAppSignature().size(), 40u);
 }
 
 TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
-    auto shipped = ApplicationDescriptor::load(ApplicationDescriptor::defaultFile());
+    auto shipped = ApplicationDescriptor::load(std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/application.xml");
     ASSERT_TRUE(shipped);
     EXPECT_FALSE(shipped->id.empty());
     EXPECT_TRUE(shipped->text({"initialWindow", "content"}));
 
-    auto d = ApplicationDescriptor::parse(std::string(R"(<a:application xmlns:a=")") + ApplicationDescriptor::NAMESPACE +
-                                          R"(" xmlns="urn:other">
+    auto d = ApplicationDescriptor::parse(R"(<a:application xmlns:a="urn:app" xmlns="urn:other">
         <a:id>x.y</a:id><id>wrong</id><a:versionNumber>2.1</a:versionNumber>
         <a:initialWindow><content>WrongNs.amazon</content><a:content>Game-Samsung</a:content></a:initialWindow>
         </a:application>)");
@@ -169,7 +168,13 @@ TEST(ExtensionTest, CallsStatusAndUnknownIds) {
     EXPECT_THROW(extensionText(ctx->call("ping", 1)), Error);
     ctx->dispose();
     EXPECT_THROW(ctx->call("ping"), Error);
+    {
+        testing::Harness other;
+        EXPECT_FALSE(ExtensionRegistry::has("test.echo")) << "what a test adds stays in its runtime";
+        EXPECT_TRUE(ExtensionRegistry::has("com.corvane.Plugin"));
+    }
     ExtensionRegistry::remove("test.echo");
+    EXPECT_FALSE(ExtensionRegistry::has("test.echo"));
 
     EXPECT_THROW(ExtensionContext::create("com.unknown.Thing"), Error);
     EXPECT_EQ(ExtensionContext::tryCreate("com.unknown.Thing"), nullptr);
