@@ -111,7 +111,7 @@ void Loader::close() {
 void Loader::unload() {
     close();
     if (content_) {
-        if (content_->parentRaw() == this) removeChild(content_);
+        if (content_->parent().get() == this) removeChild(content_);
         content_.reset();
     }
 }
@@ -125,7 +125,7 @@ void Loader::deliver(unsigned ticket, std::shared_ptr<BitmapData> data, const st
         dispatchEvent(event);
         return;
     }
-    if (content_ && content_->parentRaw() == this) removeChild(content_);
+    if (content_ && content_->parent().get() == this) removeChild(content_);
     content_ = std::make_shared<Bitmap>(std::move(data));
     addChild(content_);
     Event event(Event::COMPLETE);

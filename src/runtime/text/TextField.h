@@ -49,8 +49,8 @@ public:
     double boxWidth() const { return width_; }
     double boxHeight() const { return height_; }
     // Sets the box, not the scale.
-    void setWidth(double v);
-    void setHeight(double v);
+    void setWidth(double v) override;
+    void setHeight(double v) override;
 
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool v);
