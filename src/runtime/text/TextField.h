@@ -8,6 +8,7 @@
 #include "runtime/text/TextFormat.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace rt {
 
@@ -121,6 +122,8 @@ private:
     void applyAutoSize();
     PangoLayout* layout() const; // rebuilt when dirty
     void buildLayout() const;
+    PangoAttrList* runAttributes(const char* cjk) const;
+    void applyParagraph() const;
     Point layoutOrigin() const;  // where the layout's (0, 0) sits in field coordinates
     double lineTop(int line) const;
     size_t byteOfChar(int charIndex) const;
