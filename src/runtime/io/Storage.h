@@ -44,4 +44,13 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 enum class WriteFault { None, Write, Sync, Rename };
 void injectWriteFault(WriteFault fault); // applies to every write until reset with None
 
+// The fault for its lifetime, then none again, however the test ends.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(WriteFault fault) { injectWriteFault(fault); }
+    ~ScopedWriteFault() { injectWriteFault(WriteFault::None); }
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
 } // namespace rt

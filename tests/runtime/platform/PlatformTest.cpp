@@ -13,6 +13,7 @@
 #include "runtime/platform/NetworkInfo.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/platform/ads/Simulated.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/testing/Harness.h"
 
 namespace rt {
@@ -119,6 +120,25 @@ TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
     EXPECT_EQ(d->text({"initialWindow", "content"}), "Game-Samsung");
     EXPECT_FALSE(ApplicationDescriptor::parse("<application><id>x</id></application>")) << "no namespace";
     EXPECT_FALSE(ApplicationDescriptor::parse("<application"));
+}
+
+TEST(ApplicationDescriptorTest, TheCurrentOneIsTheProductsFile) {
+    RuntimeOptions options;
+    options.product.descriptorFile = std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/application.xml";
+    {
+        testing::Harness h(options);
+        EXPECT_EQ(ApplicationDescriptor::current().id, ApplicationDescriptor::load(options.product.descriptorFile)->id);
+    }
+    testing::Harness bare;
+    EXPECT_EQ(ApplicationDescriptor::current().id, "") << "a runtime given no descriptor guesses none";
+}
+
+TEST(RuntimeScopeTest, WithoutARuntimeTheAccessorsFail) {
+    ASSERT_EQ(Runtime::currentOrNull(), nullptr);
+    EXPECT_THROW(ArtCache::current(), Error);
+    EXPECT_THROW(StorageRoots::current(), Error);
+    EXPECT_THROW(Capabilities::current(), Error);
+    EXPECT_THROW(ExtensionRegistry::has("com.corvane.Plugin"), Error);
 }
 
 TEST(CapabilitiesTest, LanguageAndDeviceSize) {
