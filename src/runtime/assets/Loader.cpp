@@ -8,10 +8,8 @@
 
 namespace rt {
 
-namespace {
-
 // Decoded pictures waiting for the next Deliver step of the runtime.
-class PictureDeliveries {
+class Loader::PictureDeliveries {
 public:
     struct Item {
         std::shared_ptr<Loader> loader;
@@ -43,8 +41,6 @@ private:
     std::deque<Item> items_;
     bool hooked_ = false;
 };
-
-} // namespace
 
 Loader::Loader() = default;
 Loader::~Loader() = default;

@@ -58,9 +58,12 @@ void ExtensionImplementation::status(const std::string& code, const std::string&
 
 void ExtensionRegistry::add(const std::string& id, Factory factory) { factories()[id] = std::move(factory); }
 
-void ExtensionRegistry::remove(const std::string& id) { factories().erase(id); }
+// Without a runtime there is nothing registered: nothing to remove, nothing to have.
+void ExtensionRegistry::remove(const std::string& id) {
+    if (Runtime::currentOrNull()) factories().erase(id);
+}
 
-bool ExtensionRegistry::has(const std::string& id) { return factories().count(id) > 0; }
+bool ExtensionRegistry::has(const std::string& id) { return Runtime::currentOrNull() && factories().count(id) > 0; }
 
 std::shared_ptr<ExtensionContext> ExtensionContext::create(const std::string& id, const std::string& type) {
     ExtensionRegistry::Factory factory;

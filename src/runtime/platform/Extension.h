@@ -37,7 +37,7 @@ private:
 class ExtensionRegistry {
 public:
     using Factory = std::function<std::unique_ptr<ExtensionImplementation>(const std::string& contextType)>;
-    // Replaces an earlier factory of the same id.
+    // Replaces an earlier factory of the same id. Throws rt::Error when there is no runtime.
     static void add(const std::string& id, Factory factory);
     static void remove(const std::string& id);
     static bool has(const std::string& id);

@@ -26,11 +26,11 @@ public:
     int repeatCount() const { return repeatCount_; }
     void setRepeatCount(int n) { repeatCount_ = n; }
 
-    // Used by the timer queue.
+private:
+    friend class TimerQueue;
     double dueAt() const { return due_; }
     void fire();
 
-private:
     double delay_;
     int repeatCount_;
     int count_ = 0;

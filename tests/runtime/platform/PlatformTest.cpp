@@ -138,7 +138,9 @@ TEST(RuntimeScopeTest, WithoutARuntimeTheAccessorsFail) {
     EXPECT_THROW(ArtCache::current(), Error);
     EXPECT_THROW(StorageRoots::current(), Error);
     EXPECT_THROW(Capabilities::current(), Error);
-    EXPECT_THROW(ExtensionRegistry::has("com.corvane.Plugin"), Error);
+    EXPECT_THROW(ExtensionRegistry::add("test.echo", {}), Error);
+    EXPECT_FALSE(ExtensionRegistry::has("com.corvane.Plugin"));
+    ExtensionRegistry::remove("com.corvane.Plugin"); // nothing to remove, no failure
 }
 
 TEST(CapabilitiesTest, LanguageAndDeviceSize) {
