@@ -12,6 +12,9 @@ class Runtime;
 // descriptor's namespace; only elements of that namespace count.
 class ApplicationDescriptor {
 public:
+    // A namespace for descriptors that code writes (tests); a file may name any.
+    static constexpr const char* NAMESPACE = "urn:rt:application";
+
     // Null when the text is not XML or its root is not an <application> in a namespace.
     static std::optional<ApplicationDescriptor> parse(const std::string& xml);
     static std::optional<ApplicationDescriptor> load(const std::filesystem::path& file);

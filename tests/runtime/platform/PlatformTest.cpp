@@ -110,7 +110,7 @@ TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
     EXPECT_FALSE(shipped->id.empty());
     EXPECT_TRUE(shipped->text({"initialWindow", "content"}));
 
-    auto d = ApplicationDescriptor::parse(R"(<a:application xmlns:a="urn:app" xmlns="urn:other">
+    auto d = ApplicationDescriptor::parse(R"(<a:application xmlns:a="urn:any" xmlns="urn:other">
         <a:id>x.y</a:id><id>wrong</id><a:versionNumber>2.1</a:versionNumber>
         <a:initialWindow><content>WrongNs.amazon</content><a:content>Game-Samsung</a:content></a:initialWindow>
         </a:application>)");
@@ -119,6 +119,7 @@ TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
     EXPECT_EQ(d->versionNumber, "2.1");
     EXPECT_EQ(d->text({"initialWindow", "content"}), "Game-Samsung");
     EXPECT_FALSE(ApplicationDescriptor::parse("<application><id>x</id></application>")) << "no namespace";
+    EXPECT_FALSE(ApplicationDescriptor::parse(R"(<manifest xmlns="urn:any"><id>x</id></manifest>)")) << "not an application";
     EXPECT_FALSE(ApplicationDescriptor::parse("<application"));
 }
 
