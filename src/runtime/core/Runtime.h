@@ -81,6 +81,22 @@ public:
     }
     template <class T>
     void resetSingleton() { singletons_.erase(std::type_index(typeid(T))); }
+    // A singleton that works in one tick step (`step(T&)`) and is wound up by `shutdown(T&)` when
+    // the runtime ends, before the singletons go. The hooks do not keep it alive.
+    template <class T, class Step, class Shutdown>
+    T& steppedSingleton(TickPhase phase, const std::string& key, Step step, Shutdown shutdown) {
+        return *singleton<T>([&] {
+            auto part = std::make_shared<T>();
+            std::weak_ptr<T> weak = part;
+            setTickHook(phase, key, [weak, step] {
+                if (auto p = weak.lock()) step(*p);
+            });
+            setTickHook(TickPhase::Shutdown, key, [weak, shutdown] {
+                if (auto p = weak.lock()) shutdown(*p);
+            });
+            return part;
+        });
+    }
 
     // Keeps something alive until released (a helper that must outlive its creator).
     void keepAlive(const void* key, std::shared_ptr<void> object);

@@ -19,17 +19,9 @@ double nowOrZero() {
 } // namespace
 
 TimerQueue& TimerQueue::of(Runtime& runtime) {
-    return *runtime.singleton<TimerQueue>([&runtime] {
-        auto queue = std::make_shared<TimerQueue>();
-        std::weak_ptr<TimerQueue> weak = queue;
-        runtime.setTickHook(TickPhase::Timers, "rt.timers", [weak, &runtime] {
-            if (auto q = weak.lock()) q->fireDue(runtime.now());
-        });
-        runtime.setTickHook(TickPhase::Shutdown, "rt.timers", [weak] {
-            if (auto q = weak.lock()) q->clearAll();
-        });
-        return queue;
-    });
+    return runtime.steppedSingleton<TimerQueue>(
+        TickPhase::Timers, "rt.timers", [&runtime](TimerQueue& queue) { queue.fireDue(runtime.now()); },
+        [](TimerQueue& queue) { queue.clearAll(); });
 }
 
 Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeatCount_(repeatCount) {}

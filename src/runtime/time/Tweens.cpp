@@ -8,17 +8,9 @@
 namespace rt {
 
 Tweens& Tweens::of(Runtime& runtime) {
-    return *runtime.singleton<Tweens>([&runtime] {
-        auto tweens = std::make_shared<Tweens>();
-        std::weak_ptr<Tweens> weak = tweens;
-        runtime.setTickHook(TickPhase::Tweens, "rt.tweens", [weak, &runtime] {
-            if (auto t = weak.lock()) t->advance(runtime.frameElapsed());
-        });
-        runtime.setTickHook(TickPhase::Shutdown, "rt.tweens", [weak] {
-            if (auto t = weak.lock()) t->clear();
-        });
-        return tweens;
-    });
+    return runtime.steppedSingleton<Tweens>(
+        TickPhase::Tweens, "rt.tweens", [&runtime](Tweens& tweens) { tweens.advance(runtime.frameElapsed()); },
+        [](Tweens& tweens) { tweens.clear(); });
 }
 
 unsigned Tweens::to(const std::shared_ptr<Object>& target, double seconds, Props to, TweenOptions options) {

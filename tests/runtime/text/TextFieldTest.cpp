@@ -49,14 +49,8 @@ TEST(TextField, WrapsAtTheBoxWidth) {
     EXPECT_EQ(joined, text);
 }
 
-rt::RuntimeOptions at25fps() {
-    rt::RuntimeOptions options;
-    options.frameRate = 25;
-    return options;
-}
-
 TEST(TextField, WidthAndHeightResizeTheBoxThroughEveryPath) {
-    rt::testing::Harness h(at25fps());
+    rt::testing::Harness h(rt::testing::atFrameRate(25));
     struct Case {
         const char* path;
         void (*resize)(const std::shared_ptr<rt::TextField>&);
@@ -82,7 +76,7 @@ TEST(TextField, WidthAndHeightResizeTheBoxThroughEveryPath) {
 }
 
 TEST(TextField, ATweenOfTheWidthRewrapsTheText) {
-    rt::testing::Harness h(at25fps());
+    rt::testing::Harness h(rt::testing::atFrameRate(25));
     auto tf = h.add(field("The puppy wants a bath, a trim and a bow", 16));
     tf->setWordWrap(true);
     tf->setWidth(1000);

@@ -8,11 +8,7 @@
 namespace {
 
 // 25 fps: each tick is exactly 40 ms of virtual time.
-rt::RuntimeOptions at25fps() {
-    rt::RuntimeOptions o;
-    o.frameRate = 25;
-    return o;
-}
+rt::RuntimeOptions at25fps() { return rt::testing::atFrameRate(25); }
 
 TEST(Timer, FiresEachPeriodThenCompletesAndIsKeptAliveWhileRunning) {
     rt::testing::Harness h(at25fps());

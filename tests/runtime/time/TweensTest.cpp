@@ -10,11 +10,7 @@ using rt::Tweens;
 
 // 20 fps: 50 ms per tick.
 struct TweenFixture : ::testing::Test {
-    rt::testing::Harness h{[] {
-        rt::RuntimeOptions o;
-        o.frameRate = 20;
-        return o;
-    }()};
+    rt::testing::Harness h{rt::testing::atFrameRate(20)};
     std::shared_ptr<rt::Sprite> s = std::make_shared<rt::Sprite>();
 };
 
