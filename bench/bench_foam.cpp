@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "SourceTree.h"
+
 #include "runtime/assets/Library.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Pointer.h"
@@ -19,14 +21,14 @@ namespace {
 
 
 struct FoamScene {
-    rt::testing::Harness h;
+    rt::testing::Harness h{bench::sourceTreeOptions()};
     std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<game::IGameStep> step;
 
     FoamScene(int frame, int bubbles) {
         rt::LibraryOptions options;
         options.strictClasses = false; // scenes of other frames may not have their classes yet
-        rt::Library::install(rt::Library::load(PUPPY_SOURCE_DIR "/assets/library", PUPPY_SOURCE_DIR "/assets/art", options));
+        rt::Library::install(rt::Library::load(bench::assetsDir() + "/library", bench::assetsDir() + "/art", options));
         main = h.add(rt::Library::createAs<rt::MovieClip>("Main"));
         main->setX(512);
         main->setY(300);
@@ -53,7 +55,7 @@ struct FoamScene {
         h.tick();
         // The foam has stood for a while: its drawings are baked (64 a frame), as in play; the
         // first frames of a fresh scene are not what a long scrub costs.
-        for (int frame = 0; frame < kSettleFrames; ++frame) rt::renderToSurface(h.stage());
+        for (int settled = 0; settled < kSettleFrames; ++settled) rt::renderToSurface(h.stage());
     }
     static constexpr int kSettleFrames = 24;
 };

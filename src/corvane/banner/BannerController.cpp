@@ -160,7 +160,7 @@ void BannerController::setThumbDimentions() {
 
 void BannerController::clean() {
     if (!back_) return;
-    if (_thumbsContainer && _thumbsContainer->parentRaw() == back_.get()) back_->removeChild(_thumbsContainer);
+    if (_thumbsContainer && _thumbsContainer->parent().get() == back_.get()) back_->removeChild(_thumbsContainer);
     detach(back_);
     back_.reset();
     _thumbsContainer.reset();

@@ -1,22 +1,19 @@
 #include "runtime/assets/AssetFiles.h"
 
-#include <cstdlib>
-
+#include "runtime/core/Runtime.h"
 #include "runtime/io/Storage.h"
 
 namespace rt {
 
-std::filesystem::path assetsDirectory() {
-    if (const char* env = std::getenv("PUPPY_ASSETS"); env && *env) return env;
-    return std::filesystem::path(PUPPY_SOURCE_DIR) / "assets";
-}
+std::filesystem::path assetsDirectory() { return Runtime::current().product().assetsDir; }
 
 std::optional<std::string> readAssetFile(const std::string& relative) {
     std::filesystem::path rel(relative);
-    if (rel.is_absolute() || rel.empty()) return std::nullopt;
+    const auto root = assetsDirectory();
+    if (root.empty() || rel.is_absolute() || rel.empty()) return std::nullopt;
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
-    return readWholeFile(assetsDirectory() / rel);
+    return readWholeFile(root / rel);
 }
 
 } // namespace rt

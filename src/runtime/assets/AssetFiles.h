@@ -5,7 +5,7 @@
 
 namespace rt {
 
-// Files shipped in the assets folder ($PUPPY_ASSETS, else the source tree's assets/).
+// Files shipped in the current runtime's assets folder (the product's; none when it has none).
 std::filesystem::path assetsDirectory();
 // A file by its path inside that folder; nothing when it is missing, unreadable or the path
 // would leave the folder.

@@ -17,7 +17,7 @@ struct Capabilities {
 
     static Capabilities detect();
     static Capabilities& of(Runtime& runtime);
-    static Capabilities& current();
+    static Capabilities& current(); // throws rt::Error when there is no runtime
 
     // "de_DE.UTF-8" -> "de"; "C", "POSIX" or nothing -> "en". PUPPY_LANGUAGE (a testing override),
     // then LANGUAGE (its first preference), LC_ALL, LC_MESSAGES, LANG.
