@@ -14,6 +14,15 @@ int parsePort(const std::string& flag, const std::string& text) {
     return port;
 }
 
+// share/puppysalon/devserver beside the program's folder: bin/ in an install, the same shape in
+// the build tree.
+std::filesystem::path defaultDataDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().parent_path() / "share" / "puppysalon" / "devserver";
+}
+
 } // namespace
 
 std::string usage() {
@@ -26,7 +35,7 @@ std::string usage() {
 
 Options parseOptions(int argc, const char* const argv[]) {
     Options o;
-    o.dataDir = DEVSERVER_DATA_DIR;
+    o.dataDir = defaultDataDir();
     o.certFile = std::filesystem::path(DEVSERVER_CERT_DIR) / "server.pem";
     o.keyFile = std::filesystem::path(DEVSERVER_CERT_DIR) / "server.key";
 

@@ -17,19 +17,13 @@ std::string findAssetsDir() {
         if (!fs::is_directory(env)) throw std::runtime_error(std::string("PUPPY_ASSETS is not a folder: ") + env);
         return env;
     }
-#ifdef PUPPY_SOURCE_DIR
-    if (fs::path source = fs::path(PUPPY_SOURCE_DIR) / "assets"; fs::is_directory(source / "library"))
-        return source.string();
-#endif
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "library")) return (dir / "assets").string();
-            if (dir == dir.parent_path()) break;
-        }
-    }
-    throw std::runtime_error("no assets folder found (set PUPPY_ASSETS)");
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) throw std::runtime_error("cannot find the program's own folder (set PUPPY_ASSETS)");
+    const fs::path data = exe.parent_path().parent_path() / "share" / "puppysalon";
+    if (!fs::is_directory(data / "library"))
+        throw std::runtime_error("no assets folder at " + data.string() + " (set PUPPY_ASSETS)");
+    return data.string();
 }
 
 namespace {
@@ -57,7 +51,7 @@ rt::ProductInfo productInfo(const fs::path& assetsFolder) {
     info.soundsDir = assetsDir / "sounds";
     info.fontsConfig = assetsDir / "fonts" / "fonts.conf";
     const char* config = std::getenv("PUPPY_CONFIG");
-    info.settingsFile = config && *config ? fs::path(config) : assetsDir.parent_path() / "config" / "settings.json";
+    info.settingsFile = config && *config ? fs::path(config) : assetsDir / "settings.json";
     return info;
 }
 

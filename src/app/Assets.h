@@ -11,14 +11,14 @@ class Library;
 
 namespace app {
 
-// The assets folder: $PUPPY_ASSETS, else the source tree's assets/, else assets/ next to the
-// program or a folder above it. Throws std::runtime_error when none exists. The only place that
-// knows where the program's files are.
+// The assets folder: $PUPPY_ASSETS, else share/puppysalon/ beside the program's folder
+// (bin/puppysalon in an install; the build tree has the same shape). Throws std::runtime_error
+// when it has no library. The only place that knows where the program's files are.
 std::string findAssetsDir();
 
 // The product as the runtime needs it, from <assets>/application.xml: its name, storage folder and
 // window title, and the places of its files. The settings file is $PUPPY_CONFIG, else
-// config/settings.json beside the assets folder. Throws std::runtime_error when the descriptor is
+// settings.json in the assets folder. Throws std::runtime_error when the descriptor is
 // missing or malformed.
 rt::ProductInfo productInfo(const std::filesystem::path& assetsDir);
 

@@ -28,9 +28,13 @@ const char* usage() {
            "                                             --realtime, at the pace of the wall clock\n"
            "  puppysalon --render-symbol NAME [--frame N] [--scale S] [--transparent] --out FILE.png\n"
            "  puppysalon --list-symbols\n"
+           "  puppysalon --version\n"
            "  any of them: --log FILE                    the debug log into FILE instead of stderr\n"
-           "assets: $PUPPY_ASSETS, else the source tree's assets/, else assets/ next to the program\n";
+           "assets: $PUPPY_ASSETS, else ../share/puppysalon/ from the program's folder;\n"
+           "settings: $PUPPY_CONFIG, else settings.json in the assets folder\n";
 }
+
+const char* versionLine() { return "puppysalon " PUPPY_VERSION "\n"; }
 
 Options parseCommandLine(int argc, char** argv) {
     Options o;
@@ -69,6 +73,7 @@ Options parseCommandLine(int argc, char** argv) {
         else if (arg == "--log") o.logFile = value();
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--help" || arg == "-h") setMode(Mode::Help, arg);
+        else if (arg == "--version") setMode(Mode::Version, arg);
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)

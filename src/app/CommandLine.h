@@ -4,7 +4,7 @@
 
 namespace app {
 
-enum class Mode { Window, Headless, RenderSymbol, ListSymbols, Help };
+enum class Mode { Window, Headless, RenderSymbol, ListSymbols, Help, Version };
 
 struct Options {
     Mode mode = Mode::Window;
@@ -24,5 +24,7 @@ struct Options {
 // Parses argv; throws std::invalid_argument with a message for the user on bad input.
 Options parseCommandLine(int argc, char** argv);
 const char* usage();
+// "puppysalon VERSION", the version the build was made as.
+const char* versionLine();
 
 } // namespace app

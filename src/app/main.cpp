@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     try {
         switch (options.mode) {
         case app::Mode::Help: std::cout << app::usage(); return 0;
+        case app::Mode::Version: std::cout << app::versionLine(); return 0;
         case app::Mode::Window: return runWindow(options);
         case app::Mode::Headless: return runHeadless(options);
         case app::Mode::RenderSymbol: return renderSymbol(options);
