@@ -39,6 +39,35 @@ double stagePerDevicePixel(Stage& stage) {
     return h > 0 ? static_cast<double>(stage.stageHeight()) / h : 1;
 }
 
+// The simulated services' views sit in one layer that stays above everything the game puts on
+// the stage, as native adverts sit above the app's own display.
+class NativeLayer : public Sprite {
+public:
+    void keepOnTop() {
+        auto stage = this->stage();
+        if (stage && stage->getChildAt(stage->numChildren() - 1).get() != this) stage->addChild(selfAs<DisplayObject>());
+    }
+};
+
+struct NativeLayerHolder {
+    std::shared_ptr<NativeLayer> layer;
+};
+
+NativeLayer& nativeLayer(Stage& stage) {
+    auto& holder = *Runtime::current().singleton<NativeLayerHolder>();
+    if (!holder.layer) {
+        holder.layer = std::make_shared<NativeLayer>();
+        holder.layer->setName(SIM_LAYER);
+        std::weak_ptr<NativeLayer> weak = holder.layer;
+        holder.layer->addEventListener(Event::ENTER_FRAME, Listener::function(holder.layer, "keepOnTop", [weak](Event&) {
+            if (auto layer = weak.lock()) layer->keepOnTop();
+        }));
+    }
+    if (!holder.layer->parent()) stage.addChild(holder.layer);
+    holder.layer->keepOnTop();
+    return *holder.layer;
+}
+
 // Runs `fn` later if the owner still lives.
 template <class T>
 void later(const std::shared_ptr<T>& self, double ms, std::function<void(T&)> fn) {
@@ -106,9 +135,13 @@ public:
 
     void showBanner(BannerKind kind, BannerAlign align) override {
         auto self = selfAs<SimulatedAdvertExtension>();
-        later<SimulatedAdvertExtension>(self, sim().delayMs, [kind, align](SimulatedAdvertExtension& s) { s.bannerArrives(kind, align); });
+        const unsigned request = ++bannerRequest_;
+        later<SimulatedAdvertExtension>(self, sim().delayMs, [kind, align, request](SimulatedAdvertExtension& s) {
+            if (request == s.bannerRequest_) s.bannerArrives(kind, align);
+        });
     }
     void destroyBanner() override {
+        ++bannerRequest_; // a banner still on its way is not shown
         removeFromParent(banner_);
         banner_.reset();
     }
@@ -174,7 +207,7 @@ private:
         banner_->addChild(label("Banner advert (simulated)", w * k, std::max(8.0, h * k * 0.35)));
         banner_->setX((stage.stageWidth() - w * k) / 2);
         banner_->setY(align == BannerAlign::Top ? 0 : stage.stageHeight() - h * k);
-        stage.addChild(banner_);
+        nativeLayer(stage).addChild(banner_);
         dispatchEvent(AdEvent(AdEvent::RECEIVED_AD, "", {banner_->x() / k, banner_->y() / k, w, h}, false));
     }
 
@@ -203,6 +236,7 @@ private:
     Runtime& runtime_;
     std::shared_ptr<Sprite> banner_, overlay_;
     bool ready_ = false, loading_ = false, autoShow_ = false, childDirected_ = false;
+    unsigned bannerRequest_ = 0;
 };
 
 // ---- simulated Chartboost ----------------------------------------------------------------------
@@ -328,6 +362,19 @@ public:
     }
     void setInlineStoreView(bool on) override { inline_ = on; }
     void goToRatingPage() override {
+        if (inline_) {
+            // The store page inside the app: a panel that the player closes.
+            if (overlay_) return;
+            std::weak_ptr<SimulatedRating> weak = selfAs<SimulatedRating>();
+            overlay_ = placeholderPanel(runtime_.stage(), std::string(amazon_ ? "Amazon" : "App") + " store page (simulated)",
+                                        {{SIM_CLOSE, [weak] {
+                                              if (auto s = weak.lock()) {
+                                                  removeFromParent(s->overlay_);
+                                                  s->overlay_.reset();
+                                              }
+                                          }}});
+            return;
+        }
         std::string id = "invalid.puppysalon.game";
         navigateToURL(amazon_ ? "amzn://apps/android?p=" + id : "market://details?id=" + id);
     }
@@ -411,7 +458,7 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
         b->addEventListener(MouseEvent::CLICK, Listener::function(b, "simButton", [action](Event&) { action(); }));
         panel->addChild(b);
     }
-    stage.addChild(panel);
+    nativeLayer(stage).addChild(panel);
     return panel;
 }
 
