@@ -480,6 +480,10 @@ void installAdServices(Runtime& runtime, bool simulated) {
     s.simulated = simulated;
 }
 
+void installAdvertExtension(Runtime& runtime, std::shared_ptr<AdvertExtension> extension) {
+    services(runtime).adverts = std::move(extension);
+}
+
 std::shared_ptr<AdvertExtension> AdvertExtension::current() {
     auto& rt = Runtime::current();
     auto& s = services(rt);
