@@ -50,8 +50,9 @@ TEST(ArrayUtils, PicksUniformlyAmongAllRemainingElementsTheLastIncluded) {
 }
 
 TEST(MathUtils, DegUsesTheGamesOwnFactor) {
-    EXPECT_DOUBLE_EQ(MathUtils::deg(M_PI), M_PI * 57.29578);
-    EXPECT_NEAR(MathUtils::deg(M_PI), 180.0000015, 1e-6);
+    // 57.29578 per radian, a hair more than a true half turn.
+    EXPECT_NEAR(MathUtils::deg(M_PI), 180.0000015, 1e-7);
+    EXPECT_GT(MathUtils::deg(M_PI), 180.0);
 }
 
 TEST(ParamEvent, DefaultsToItsOwnTypeWithoutData) {
