@@ -1,37 +1,16 @@
 #pragma once
 // Shared by the advert tests: a small "Loading" overlay, a recorder of the manager's events and
 // taps on the simulated services' buttons.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ads/AdMobAsV3.h"
 #include "runtime/assets/Library.h"
-#include "runtime/io/Storage.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "runtime/testing/Harness.h"
 
 namespace game::test {
-
-// The runtime's private storage in a fresh folder, removed afterwards (the simulated rating
-// prompt keeps its counts there).
-class PrivateStorage {
-public:
-    explicit PrivateStorage(rt::Runtime& runtime) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "puppy-ads-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        rt::StorageRoots::of(runtime).setOverride(rt::StorageRoot::Private, dir_);
-    }
-    ~PrivateStorage() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-private:
-    std::filesystem::path dir_;
-};
 
 inline void installLoadingOverlay() {
     rt::Library::install(rt::Library::fromText({{"loading.yaml", R"(

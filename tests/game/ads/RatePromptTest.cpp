@@ -5,6 +5,7 @@
 #include "ads/RatePrompt.h"
 #include "game/ads/AdvertFixture.h"
 #include "runtime/io/Navigate.h"
+#include "runtime/io/TempDir.h"
 #include "runtime/platform/ApplicationDescriptor.h"
 #include "runtime/platform/Capabilities.h"
 
@@ -51,11 +52,12 @@ TEST(MarketTest, ReadOnceFromTheBuildsDescriptor) {
 
 class RatePromptTest : public ::testing::Test {
 protected:
-    RatePromptTest() : storage(h.runtime()), links(rt::installRecordingLinkOpener(h.runtime())) {
+    RatePromptTest() : links(rt::installRecordingLinkOpener(h.runtime())) {
+        storage.useForStorage(h.runtime());
         rt::ads::installAdServices(h.runtime(), true);
     }
+    rt::testing::TempDir storage;
     rt::testing::Harness h;
-    test::PrivateStorage storage;
     std::shared_ptr<rt::RecordingLinkOpener> links;
 };
 
@@ -71,7 +73,8 @@ TEST_F(RatePromptTest, StoreSwitchesFollowTheBuildAndThePlatform) {
     } cases[] = {{"Android", false, false, "market://"}, {"Android", true, false, "amzn://"}, {"Linux", false, true, ""}};
     for (const auto& c : cases) {
         rt::testing::Harness run;
-        test::PrivateStorage own(run.runtime());
+        rt::testing::TempDir own;
+        own.useForStorage(run.runtime());
         auto recorded = rt::installRecordingLinkOpener(run.runtime());
         rt::ads::installAdServices(run.runtime(), true);
         rt::Capabilities::current().manufacturer = c.manufacturer;

@@ -20,7 +20,9 @@ struct SimulationHolder {
 
 std::shared_ptr<TextField> label(const std::string& text, double width, double size) {
     auto t = std::make_shared<TextField>();
-    t->setDefaultTextFormat(TextFormat("DejaVu Sans", size, 0xFFFFFF, true));
+    TextFormat format("DejaVu Sans", size, 0xFFFFFF, true);
+    format.align = TextAlign::Center;
+    t->setDefaultTextFormat(format);
     t->setWidth(width);
     t->setHeight(size * 1.6);
     t->setText(text);
@@ -439,6 +441,9 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
     panel->graphics().beginFill(0x202030, 0.92);
     panel->graphics().drawRect(0, 0, w, h);
     auto heading = label(title, w * 0.8, h / 24);
+    heading->setMultiline(true);
+    heading->setWordWrap(true);
+    heading->setHeight(h * 0.3);
     heading->setX(w * 0.1);
     heading->setY(h * 0.2);
     panel->addChild(heading);
