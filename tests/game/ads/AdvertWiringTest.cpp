@@ -135,7 +135,9 @@ TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
         }
         API::eventListener().send(GameType::NEXT_GAME);
         EXPECT_FALSE(test::simBanner(run));
-        if (!tablet) EXPECT_FALSE(run.logContains("->display ad top left..."));
+        if (!tablet) {
+            EXPECT_FALSE(run.logContains("->display ad top left..."));
+        }
     }
 }
 
