@@ -248,13 +248,15 @@ TEST_F(AdMobTest, LoadAndWaitGivesUpAfterItsTicksAndIsExtendedInTheBackground) {
     auto adMob = test::makeAdMob(h, false);
     AdEvents events(*adMob);
     adMob->loadInterstitialAd(false, 3, false);
-    h.advance(1500);
-    h.focusLost(); // the second tick comes in the background and adds one
+    h.advance(2500);
+    h.focusLost(); // the last tick comes in the background and adds one
     h.advance(1000);
     EXPECT_TRUE(h.logContains("timer is extended"));
+    EXPECT_TRUE(events.seen.empty());
     h.focusBack();
     // Regaining focus stops the wait at once.
     EXPECT_EQ(events.seen, (std::vector<std::string>{AdMobAsV3::FAILED_LOAD, AdMobAsV3::TIMER_ENDED}));
+    EXPECT_FALSE(h.logContains("timer interstitial ended"));
 
     events.seen.clear();
     adMob->loadInterstitialAd(false, 3, false);
