@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "common/IDispose.h"
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
 #include "ui/SwingTilt.h"
 
 namespace game {

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <functional>
 
+#include "ads/AdFrameActions.h"
+#include "ads/AdMobAsV3.h"
+#include "ads/ChartboostReports.h"
+#include "ads/RatePrompt.h"
+#include "common/API.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -12,11 +17,6 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
-#include "ads/AdFrameActions.h"
-#include "ads/AdMobAsV3.h"
-#include "ads/ChartboostReports.h"
-#include "ads/RatePrompt.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"

@@ -1,7 +1,7 @@
 #include "shell/NextButtonStep.h"
 
-#include "runtime/core/Pointer.h"
 #include "common/API.h"
+#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"

@@ -1,10 +1,10 @@
 #include "tools/Beat.h"
 
+#include "common/HandlerAction.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Delayed.h"
 #include "shell/FrameUtils.h"
-#include "common/HandlerAction.h"
 #include "tools/HouseFly.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/IDispose.h"
 #include "runtime/core/Geometry.h"
 #include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/time/Clock.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"

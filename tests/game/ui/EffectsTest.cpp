@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 
+#include "common/HandlerAction.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/testing/Harness.h"
-#include "common/HandlerAction.h"
 #include "ui/DisVisibleChangeHelp.h"
 #include "ui/ElasticBtnHelps.h"
 #include "ui/FadeScreenHelp.h"
