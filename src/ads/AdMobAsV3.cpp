@@ -247,18 +247,18 @@ void AdMobAsV3::onReceived(rt::Event& event) {
     if (ad->interstitial) return;
     removeBand();
     const int screenHeight = rt::Capabilities::current().screenResolutionY;
-    const double ratio = screenHeight > 0 ? static_cast<double>(_stage->stageHeight()) / screenHeight : 1;
+    const double ratio = screenHeight > 0 ? static_cast<double>(_stageHeight) / screenHeight : 1;
     const double bandHeight = (ad->rect.height + SUB_BANNER_SPACE) * ratio;
     const double stripeHeight = _additionalHeight * ratio;
-    const double width = _stage->stageWidth();
+    const double width = _stageWidth;
     _subBanner = strip(width, bandHeight, _subBannerColor);
     _secondBanner = strip(width, stripeHeight, _additionalColor);
     if (_bannerPosition == "top") {
         _subBanner->setY(0);
         _secondBanner->setY(bandHeight);
     } else {
-        _subBanner->setY(_stage->stageHeight() - bandHeight);
-        _secondBanner->setY(_stage->stageHeight() - bandHeight - stripeHeight);
+        _subBanner->setY(_stageHeight - bandHeight);
+        _secondBanner->setY(_stageHeight - bandHeight - stripeHeight);
     }
     placeBand();
 }
@@ -377,8 +377,8 @@ void AdMobAsV3::showInterstitialAd(bool withOverlay) {
     _loadingMc->setX(0);
     _loadingMc->setY(0);
     if (_loadingMc->width() > 0 && _loadingMc->height() > 0) {
-        _loadingMc->setWidth(_stage->stageWidth());
-        _loadingMc->setHeight(_stage->stageHeight());
+        _loadingMc->setWidth(_stageWidth);
+        _loadingMc->setHeight(_stageHeight);
     }
     _stage->addChild(_loadingMc);
     _frameLoaded = 0;
