@@ -217,6 +217,22 @@ TEST_F(AdvertWiringTest, TheTitlesAdvertMutesTheSoundAndStartsPlayOnceAfterIt) {
     EXPECT_EQ(scenesAt(2), 1);
 }
 
+TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn) {
+    start();
+    h.advance(3000);
+    const double before = music();
+    ASSERT_TRUE(tapPlay());
+    h.advance(3100);
+    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT)); // the app goes outside
+    h.advance(2000);
+    EXPECT_EQ(scenesAt(2), 0);
+    EXPECT_DOUBLE_EQ(music(), 0);
+    EXPECT_TRUE(game->preloaderActive); // keeps the resume panel shut
+    h.focusBack();
+    EXPECT_EQ(scenesAt(2), 1);
+    EXPECT_DOUBLE_EQ(music(), before);
+}
+
 TEST_F(AdvertWiringTest, AFailedTitleAdvertStartsPlayJustTheSame) {
     rt::ads::simulation(h.runtime()).fill = false;
     start();
