@@ -206,7 +206,10 @@ private:
         banner_->graphics().beginFill(0x3366CC);
         banner_->graphics().lineStyle(2, 0xFFFFFF);
         banner_->graphics().drawRect(0, 0, w * k, h * k);
-        banner_->addChild(label("Banner advert (simulated)", w * k, std::max(8.0, h * k * 0.35)));
+        const double size = std::max(8.0, h * k * 0.35);
+        auto text = label("Banner advert (simulated)", w * k, size);
+        text->setY((h * k - size * 1.6) / 2);
+        banner_->addChild(text);
         banner_->setX((stage.stageWidth() - w * k) / 2);
         banner_->setY(align == BannerAlign::Top ? 0 : stage.stageHeight() - h * k);
         nativeLayer(stage).addChild(banner_);
