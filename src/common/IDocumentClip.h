@@ -20,6 +20,11 @@ public:
     bool chartBoostInterstitial = false;
     bool CorvaneOutClick = false;
     bool chartboostMuteSound = false;
+
+    // --- Leave dialog ---
+    // Hides the advert banner while the dialog is up and shows it again after; nothing where
+    // adverts are not supported.
+    virtual void setAdvertBannerVisible(bool visible) { (void)visible; }
 };
 
 } // namespace game

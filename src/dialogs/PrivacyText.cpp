@@ -1,0 +1,72 @@
+#include "dialogs/PrivacyText.h"
+
+#include "runtime/core/Log.h"
+#include "runtime/io/File.h"
+#include "runtime/io/FileStream.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kDirectory = "privacyPolicyVarnholt";
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+rt::File privacyFile(const std::string& name) {
+    return rt::File::applicationStorageDirectory().resolvePath(std::string(kDirectory) + "/" + name);
+}
+} // namespace
+
+std::string htmlEscape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "<br/>"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool isWebAddress(const std::string& url) {
+    return (startsWithNoCase(url, "http://") && url.size() > 7) || (startsWithNoCase(url, "https://") && url.size() > 8);
+}
+
+std::string addressPath(const std::string& url) {
+    size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    size_t path = url.find('/', scheme + 3);
+    return path == std::string::npos ? "/" : url.substr(path);
+}
+
+std::optional<std::string> readPrivacyFile(const std::string& name) {
+    try {
+        return rt::FileStream::readRecordFile(privacyFile(name));
+    } catch (const std::exception& e) {
+        rt::trace(std::string("privacy file unreadable: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+bool writePrivacyFile(const std::string& name, const std::string& text) {
+    if (text.size() > rt::FileStream::MAX_RECORD_BYTES) return false;
+    try {
+        rt::File file = privacyFile(name);
+        file.parent().createDirectory();
+        return rt::FileStream::writeRecordFile(file, text);
+    } catch (const std::exception& e) {
+        rt::trace(std::string("privacy file not written: ") + e.what());
+        return false;
+    }
+}
+
+} // namespace game
