@@ -19,7 +19,7 @@ const char* const kKnown[] = {
     Settings::ANDROID_BANNER_ID,  Settings::ANDROID_INTERSTITIAL_ID, Settings::IOS_BANNER_ID,
     Settings::IOS_INTERSTITIAL_ID, Settings::GAME_KEY,               Settings::CHARTBOOST_ANDROID_APP_ID,
     Settings::CHARTBOOST_ANDROID_APP_SIGNATURE, Settings::CHARTBOOST_IOS_APP_ID, Settings::CHARTBOOST_IOS_APP_SIGNATURE,
-    Settings::PROMO_HOST,         Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
+    Settings::PROMO_HOST,         Settings::PROMO_IMAGE_HOST,        Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
     Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
     Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,
 };

@@ -36,6 +36,7 @@ public:
     static constexpr const char* CHARTBOOST_IOS_APP_ID = "chartboostIosAppId";
     static constexpr const char* CHARTBOOST_IOS_APP_SIGNATURE = "chartboostIosAppSignature";
     static constexpr const char* PROMO_HOST = "promoHost";
+    static constexpr const char* PROMO_IMAGE_HOST = "promoImageHost";
     static constexpr const char* PRIVACY_HOST = "privacyHost";
     static constexpr const char* PRIVATE_DIR = "privateDir";
     static constexpr const char* DOCUMENTS_DIR = "documentsDir";
@@ -74,6 +75,11 @@ public:
     std::string chartboostIosAppId() const { return text(CHARTBOOST_IOS_APP_ID); }
     std::string chartboostIosAppSignature() const { return text(CHARTBOOST_IOS_APP_SIGNATURE); }
     std::string promoHost() const { return text(PROMO_HOST); }
+    // The plain-HTTP image host; the API host when not set.
+    std::string promoImageHost() const {
+        auto host = text(PROMO_IMAGE_HOST);
+        return host.empty() ? promoHost() : host;
+    }
     std::string privacyHost() const { return text(PRIVACY_HOST); }
     bool simulatedAdverts() const { return flag(SIMULATED_ADVERTS); }
 
