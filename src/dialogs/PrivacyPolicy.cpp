@@ -59,6 +59,13 @@ std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS() {
     return page;
 }
 
+void PrivacyPolicy::constructed() {
+    // The text scrolls behind the sheet's window.
+    auto txt = field();
+    auto window = getChildByName("txtMask");
+    if (txt && window) txt->setMask(window);
+}
+
 std::shared_ptr<rt::TextField> PrivacyPolicy::field() const { return getChildAs<rt::TextField>("txt"); }
 
 void PrivacyPolicy::init() {

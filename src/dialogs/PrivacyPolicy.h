@@ -33,6 +33,8 @@ public:
 
     static std::shared_ptr<PrivacyPolicy> INS();
 
+    void constructed() override;
+
     // Asks the publisher's server whether the consent bar is due and shows it over root if so.
     void EUzone(const std::shared_ptr<rt::DisplayObjectContainer>& root, int barHeight = 0);
     // Puts the page on top of the container's stage.
