@@ -1,6 +1,7 @@
 #include "dialogs/PrivacyBottomBar.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "runtime/assets/ClassRegistry.h"
@@ -193,13 +194,22 @@ void PrivacyBottomBar::writeInArea(const std::shared_ptr<rt::TextField>& field, 
         size -= 1;
         format.size = size;
         field->setTextFormat(format);
-        lines = claclLen(field, format);
+        lines = countLines(field, format, maxLines);
     }
     field->setTextFormat(format);
     if (centre) field->setY(-2 + mid - field->textHeight() * k / 2);
 }
 
 int PrivacyBottomBar::claclLen(const std::shared_ptr<rt::TextField>& field, const rt::TextFormat& format) {
+    return countLines(field, format, std::numeric_limits<int>::max());
+}
+
+// Adding the text one character at a time and breaking whenever it gets wider than the field
+// leaves every earlier line narrower than the field, so only the last line decides, and its
+// width grows with each character: the next overflow is found by bisection instead of by
+// measuring every prefix. The field ends up as the character-by-character walk leaves it.
+int PrivacyBottomBar::countLines(const std::shared_ptr<rt::TextField>& field, const rt::TextFormat& format,
+                                 int stopAbove) {
     const std::string text = field->text();
     field->setText("");
     const int wide = static_cast<int>(field->boxWidth());
@@ -209,16 +219,32 @@ int PrivacyBottomBar::claclLen(const std::shared_ptr<rt::TextField>& field, cons
     auto tooWide = [&] { return static_cast<int>(field->textWidth() * _dSclX) + WIDTH_MARGIN > wide; };
     if (!tooWide()) return lines;
 
-    std::vector<std::string> partial;
-    for (const auto& c : codePoints(text)) {
-        partial.push_back(c);
-        field->setText(joined(partial));
+    std::vector<std::string> partial = codePoints(text);
+    const size_t count = partial.size();
+    auto lineTooWide = [&](size_t from, size_t to) {
+        field->setText(joined(partial, from, to + 1));
         field->setTextFormat(format);
-        if (!tooWide()) continue;
+        return tooWide();
+    };
+    size_t lineStart = 0, next = 0;
+    std::string shown;
+    bool brokeAtEnd = false;
+    while (next < count && lineTooWide(lineStart, count - 1)) {
+        size_t lo = next, hi = count - 1; // hi overflows; find the first that does
+        while (lo < hi) {
+            size_t mid = lo + (hi - lo) / 2;
+            if (lineTooWide(lineStart, mid)) hi = mid;
+            else lo = mid + 1;
+        }
+        const size_t overflow = lo;
+        if (overflow + 1 == count) {
+            shown = joined(partial); // the walk shows the whole text before its last break
+            brokeAtEnd = true;
+        }
         lines += 1;
-        size_t at = partial.size() - 1;
+        size_t at = overflow;
         bool space = false;
-        for (size_t i = partial.size(); i-- > 0;)
+        for (size_t i = overflow + 1; i-- > 0;)
             if (partial[i] == " ") {
                 at = i;
                 space = true;
@@ -226,7 +252,13 @@ int PrivacyBottomBar::claclLen(const std::shared_ptr<rt::TextField>& field, cons
             }
         if (!space) lines += 1000;
         partial[at] = "\n";
+        if (at >= lineStart) lineStart = at + 1;
+        next = overflow + 1;
+        if (lines > stopAbove) return lines;
     }
+    if (!brokeAtEnd) shown = joined(partial);
+    field->setText(shown);
+    field->setTextFormat(format);
     return lines;
 }
 

@@ -64,6 +64,7 @@ private:
     void learnMoreAction();
     void layout();
     std::shared_ptr<rt::TextField> okLabel() const;
+    int countLines(const std::shared_ptr<rt::TextField>& field, const rt::TextFormat& format, int stopAbove);
 
     int _height = 200;
     int _stageHeight = 0;
