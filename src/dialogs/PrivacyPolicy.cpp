@@ -153,7 +153,7 @@ void PrivacyPolicy::onPress(rt::Event& event) {
     auto* mouse = dynamic_cast<rt::MouseEvent*>(&event);
     if (!mouse) return;
     _lastMouseY = static_cast<int>(mouse->stageY());
-    auto close = getChildAs<rt::DisplayObjectContainer>("btnClose");
+    auto close = getChildByName("btnClose");
     auto target = event.targetAs<rt::DisplayObject>();
     for (auto t = target; t && close; t = t->parent())
         if (t == close) {
