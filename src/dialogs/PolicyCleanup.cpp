@@ -61,8 +61,8 @@ public:
         return out;
     }
 
-private:
-    uint32_t head() const { return n_ + 1; }
+    uint32_t following(uint32_t p) const { return next_[p]; }
+
     bool matches(uint32_t p, std::string_view pattern) const {
         for (char c : pattern) {
             if (p == end() || s_[p] != c) return false;
@@ -70,6 +70,9 @@ private:
         }
         return true;
     }
+
+private:
+    uint32_t head() const { return n_ + 1; }
 
     const std::string& s_;
     uint32_t n_;
@@ -102,11 +105,21 @@ std::string removeLayoutClutter(const std::string& page) {
             bound[i] = at;
             if (at == text.end()) continue;
             changed = true;
-            uint32_t after = text.erase(at, kSteps[i].erase);
+            const uint32_t after = text.erase(at, kSteps[i].erase);
             // A deletion can only make new occurrences that span the join.
             for (size_t j = 0; j < kSteps.size(); ++j) {
-                uint32_t join = text.back(after, kSteps[j].pattern.size() - 1);
-                bound[j] = bound[j] < at ? std::min(bound[j], join) : join;
+                const uint32_t join = text.back(after, kSteps[j].pattern.size() - 1);
+                if (bound[j] < at) {
+                    bound[j] = std::min(bound[j], join);
+                } else if (bound[j] < after) {
+                    bound[j] = join; // its bound was deleted: look again from the join
+                } else {
+                    for (uint32_t p = join; p != after; p = text.following(p))
+                        if (text.matches(p, kSteps[j].pattern)) {
+                            bound[j] = p;
+                            break;
+                        }
+                }
             }
         }
         if (!changed) break; // nothing left to remove: later passes change nothing
