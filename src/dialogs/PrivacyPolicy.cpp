@@ -99,7 +99,7 @@ void PrivacyPolicy::showText(const std::string& text, bool cleanUp) {
     auto txt = field();
     if (!txt) return;
     txt->setHeight(kLayoutHeight);
-    const std::string html = cleanUp ? cleanPolicyPage(text) : text;
+    const std::string html = headingsAsBold(cleanUp ? cleanPolicyPage(text) : text);
     auto links = std::make_shared<rt::StyleSheet>();
     links->setStyle("a", {{"fontWeight", "bold"}, {"color", LINK_COLOR}});
     txt->setStyleSheet(links);

@@ -1,5 +1,7 @@
 #include "dialogs/PrivacyText.h"
 
+#include <cctype>
+
 #include "runtime/core/Log.h"
 #include "runtime/io/File.h"
 #include "runtime/io/FileStream.h"
@@ -46,6 +48,34 @@ std::string addressPath(const std::string& url) {
     if (scheme == std::string::npos) return url;
     size_t path = url.find('/', scheme + 3);
     return path == std::string::npos ? "/" : url.substr(path);
+}
+
+std::string headingsAsBold(const std::string& html) {
+    std::string out;
+    out.reserve(html.size());
+    size_t i = 0;
+    while (i < html.size()) {
+        size_t open = html.find('<', i);
+        if (open == std::string::npos) break;
+        out.append(html, i, open - i);
+        size_t p = open + 1;
+        const bool closing = p < html.size() && html[p] == '/';
+        if (closing) ++p;
+        const bool heading = p + 1 < html.size() && (html[p] == 'h' || html[p] == 'H') && html[p + 1] >= '1' &&
+                             html[p + 1] <= '6' &&
+                             (p + 2 == html.size() || html[p + 2] == '>' || html[p + 2] == '/' ||
+                              std::isspace(static_cast<unsigned char>(html[p + 2])));
+        size_t end = heading ? html.find('>', p) : std::string::npos;
+        if (end == std::string::npos) {
+            out += '<';
+            i = open + 1;
+            continue;
+        }
+        out += closing ? "</b></p>" : "<p><b>";
+        i = end + 1;
+    }
+    if (i < html.size()) out.append(html, i, std::string::npos);
+    return out;
 }
 
 std::optional<std::string> readPrivacyFile(const std::string& name) {

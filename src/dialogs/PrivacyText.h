@@ -13,6 +13,9 @@ bool isWebAddress(const std::string& url);
 // The address without its scheme and host, for logs: hosts are never written out.
 std::string addressPath(const std::string& url);
 
+// Headings (h1 to h6), which the text field does not know, as bold paragraphs.
+std::string headingsAsBold(const std::string& html);
+
 // The one-record files of "privacyPolicyVarnholt" in private storage. A missing or corrupt file
 // reads as nullopt; a write that fails (or a text over 65,535 bytes) leaves the old file and
 // returns false.

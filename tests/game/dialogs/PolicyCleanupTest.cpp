@@ -3,6 +3,7 @@
 #include <random>
 
 #include "dialogs/PolicyCleanup.h"
+#include "dialogs/PrivacyText.h"
 #include "DialogsFixture.h"
 
 namespace game::test {
@@ -72,6 +73,20 @@ TEST(PolicyCleanup, SameResultAsThePlainWayOnThePublishersPageAndOnNoise) {
         for (int i = 0; i < length; ++i) noise += pieces[random() % std::size(pieces)];
         ASSERT_EQ(removeLayoutClutter(noise), plainCleanup(noise)) << "round " << round;
     }
+}
+
+TEST(PolicyText, HeadingsBecomeBoldParagraphs) {
+    struct Case {
+        std::string html, shown;
+    };
+    const Case cases[] = {
+        {"<h2>Who we are</h2><p>Us.</p>", "<p><b>Who we are</b></p><p>Us.</p>"},
+        {"<H1 id=\"top\" class='x'>Top</H1 >", "<p><b>Top</b></p>"},
+        {"<hr/><h7>no</h7><html><head>", "<hr/><h7>no</h7><html><head>"},
+        {"<h3 never closed", "<h3 never closed"},
+        {"a < b and <h", "a < b and <h"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(headingsAsBold(c.html), c.shown) << c.html;
 }
 
 } // namespace

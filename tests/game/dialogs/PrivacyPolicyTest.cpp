@@ -15,6 +15,7 @@
 #include "dialogs/PolicyCleanup.h"
 #include "dialogs/PrivacyBottomBar.h"
 #include "dialogs/PrivacyPolicy.h"
+#include "dialogs/PrivacyText.h"
 #include "support/DevServer.h"
 #include "DialogsFixture.h"
 
@@ -85,7 +86,7 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
         // What the field shows is the cleaned page's body.
         auto expected = std::make_shared<rt::TextField>();
         expected->setMultiline(true);
-        expected->setHtmlText(cleanPolicyPage(page));
+        expected->setHtmlText(headingsAsBold(cleanPolicyPage(page)));
         EXPECT_EQ(txt->text(), expected->text());
         EXPECT_EQ(txt->text().find("Mobile Games"), std::string::npos) << "the head is cut away";
         EXPECT_EQ(txt->text().find('\t'), std::string::npos);
