@@ -115,7 +115,6 @@ void GameStep9::onEnterFrame(rt::Event&) {
 
 void GameStep9::dispose() {
     BaseGameStep::dispose();
-    m_mouseHelp->dispose();
     if (m_main) m_main->removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep9::onClipMoveHandler));
 }
 

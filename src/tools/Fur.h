@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/core/MovieClip.h"
 #include "common/IDispose.h"
+#include "runtime/core/MovieClip.h"
 
 namespace game {
 

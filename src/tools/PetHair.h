@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "runtime/core/MovieClip.h"
 #include "common/IDispose.h"
+#include "runtime/core/MovieClip.h"
 
 namespace game {
 

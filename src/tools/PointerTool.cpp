@@ -4,7 +4,7 @@ namespace game {
 
 void PointerTool::constructed() {
     follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::onEnterFrame));
+    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::tick));
     addEventListener(rt::Event::ADDED, rt::Listener(this, &PointerTool::onAdded));
     addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
 }
@@ -12,6 +12,18 @@ void PointerTool::constructed() {
 void PointerTool::follow() {
     m_oldX = x();
     m_oldY = y();
+}
+
+void PointerTool::tick() {
+    onEnterFrame();
+    m_oldX = x();
+    m_oldY = y();
+}
+
+bool PointerTool::movedFar() const {
+    const double dx = x() - m_oldX;
+    const double dy = y() - m_oldY;
+    return dx * dx + dy * dy > 100;
 }
 
 void PointerTool::onAdded(rt::Event& event) {
@@ -25,8 +37,18 @@ void PointerTool::onRemoved(rt::Event& event) {
 }
 
 void PointerTool::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::onEnterFrame));
+    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::tick));
     removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
+}
+
+void SwingingTool::follow() {
+    m_swing.follow(x());
+    PointerTool::follow();
+}
+
+void SwingingTool::lean(int steps) {
+    for (int i = 0; i < steps; ++i) m_swing.step(x());
+    setRotation(m_swing.rotation());
 }
 
 } // namespace game

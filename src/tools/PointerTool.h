@@ -1,6 +1,7 @@
 #pragma once
-#include "runtime/core/MovieClip.h"
 #include "common/IDispose.h"
+#include "runtime/core/MovieClip.h"
+#include "ui/SwingTilt.h"
 
 namespace game {
 
@@ -20,10 +21,13 @@ public:
     bool hasTest() const { return m_hasTest; }
 
 protected:
+    // The tick's work; m_oldX / m_oldY still hold the last tick's place.
     virtual void onEnterFrame() = 0;
     // Starts the last position (and a swing's follower) where the clip stands: at construction
     // and again when first added, since a placing timeline moves the clip after creation.
     virtual void follow();
+    // Moved more than 10 units since the last tick.
+    bool movedFar() const;
 
     double m_oldX = 0;
     double m_oldY = 0;
@@ -31,8 +35,21 @@ protected:
     bool m_hasTest = false;
 
 private:
+    void tick();
     void onAdded(rt::Event& event);
     void onRemoved(rt::Event& event);
+};
+
+// A pointer tool that leans into its horizontal moves with the swing tilt.
+class SwingingTool : public PointerTool {
+protected:
+    explicit SwingingTool(SwingTilt swing) : m_swing(swing) {}
+
+    void follow() override;
+    // Steps the swing `steps` times towards where the clip stands and leans by it.
+    void lean(int steps = 1);
+
+    SwingTilt m_swing;
 };
 
 } // namespace game

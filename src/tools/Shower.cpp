@@ -1,20 +1,15 @@
 #include "tools/Shower.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "sound/MusicController.h"
+#include "ui/MathUtils.h"
 
 namespace game {
 
 namespace {
 const bool registered = rt::ClassRegistry::add<Shower>("Shower");
-
-// Opacity moves in exact tenths, so that ten steps reach 1 and canWash comes true on time.
-double stepTenths(double alpha, double step) { return std::round((alpha + step) * 10) / 10; }
 } // namespace
 
 void Shower::constructed() {
@@ -31,7 +26,7 @@ void Shower::constructed() {
 void Shower::onEnterFrame() {
     if (!m_spray) return;
     const double a = m_spray->alpha();
-    m_spray->setAlpha(m_isDown ? std::min(1.0, stepTenths(a, 0.1)) : std::max(0.0, stepTenths(a, -0.1)));
+    m_spray->setAlpha(m_isDown ? MathUtils::stepInTenths(a, 0.1) : MathUtils::stepInTenths(a, -0.1));
     MusicController::getInstance()->setSoundVolume(musicName, m_spray->alpha());
 }
 

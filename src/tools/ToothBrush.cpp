@@ -16,8 +16,6 @@ void ToothBrush::onEnterFrame() {
         auto sound = MusicController::getInstance();
         if (dx * dx + dy * dy > 50 && !sound->isActive(musicName)) sound->playSound(musicName, 2);
     }
-    m_oldX = x();
-    m_oldY = y();
 }
 
 } // namespace game

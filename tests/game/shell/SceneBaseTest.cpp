@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Pointer.h"
-#include "common/API.h"
 #include "shell/BaseGameStep.h"
 #include "shell/DataVo.h"
 #include "shell/NormalBaseGameStep.h"
