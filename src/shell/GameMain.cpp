@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "common/API.h"
+#include "dialogs/LeaveUi.h"
+#include "dialogs/PrivacyPolicy.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -73,7 +75,7 @@ void GameMain::frameOneSetup() {
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     stage.setAlign("TL");
     stage.setScaleMode(rt::Stage::EXACT_FIT);
-    // Privacy screen: PrivacyPolicy::INS()->hide().
+    PrivacyPolicy::INS()->hide(); // the first use creates the privacy screen
     stop();
 
     totalFrameToLoad = 0;
@@ -94,7 +96,7 @@ void GameMain::frameOneSetup() {
     timerPreloader->start();
     m_progressing = true;
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
-    // Leave dialog: create LeaveUi with the stage and this clip.
+    if (!leaveui) leaveui = LeaveUi::create(stage.runtime().stagePtr(), std::static_pointer_cast<GameMain>(shared_from_this()));
 }
 
 void GameMain::progressing() {
@@ -133,8 +135,13 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
-    // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
-    m_main->addFrameScript(0, rt::whileAlive(m_main.get(), &rt::MovieClip::stop));
+    std::weak_ptr<rt::MovieClip> weakMain = m_main;
+    m_main->addFrameScript(0, [weakMain] {
+        auto main = weakMain.lock();
+        if (!main) return;
+        PrivacyPolicy::INS()->EUzone(main, 50); // the consent bar, when the server asks for it
+        main->stop();
+    });
     // Frame 2: destroy the banner; the rating prompt's dialog and event count.
     // Frame 3: the top-centre banner on tablets.
     // Frame 16: destroy and hide the banner, chartBoostInterstitial = true, the Chartboost interstitial.

@@ -2,6 +2,7 @@
 
 #include "common/API.h"
 #include "common/HandlerAction.h"
+#include "dialogs/PrivacyPolicy.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Delayed.h"
@@ -37,7 +38,7 @@ void HomeGameStep::endScript() {
 
 void HomeGameStep::onPlayGame() {
     rt::trace("nextGame");
-    // Joins with the privacy screen: PrivacyPolicy::INS()->hideBar().
+    PrivacyPolicy::INS()->hideBar(); // a consent answer still on its way shows no bar
     //
     // Joins with the advert manager (AdMobAsV3): where it reports isSupported(),
     //   GameMain::activateSound(false); preloaderActive = true;
