@@ -136,12 +136,15 @@ void GameMain::doLoadGame() {
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
     std::weak_ptr<rt::MovieClip> weakMain = m_main;
-    m_main->addFrameScript(0, [weakMain] {
+    auto titleFrame = [weakMain] {
         auto main = weakMain.lock();
         if (!main) return;
         PrivacyPolicy::INS()->EUzone(main, 50); // the consent bar, when the server asks for it
         main->stop();
-    });
+    };
+    m_main->addFrameScript(0, titleFrame);
+    // The clip already shows frame 1, whose action is due now.
+    if (m_main->currentFrame() == 1) titleFrame();
     // Frame 2: destroy the banner; the rating prompt's dialog and event count.
     // Frame 3: the top-centre banner on tablets.
     // Frame 16: destroy and hide the banner, chartBoostInterstitial = true, the Chartboost interstitial.

@@ -1,17 +1,21 @@
 #pragma once
 // A headless runtime with the dialogs' real drawings and private storage in a fresh folder.
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "runtime/assets/Library.h"
 #include "runtime/io/Storage.h"
+#include "runtime/platform/Settings.h"
 #include "runtime/testing/Harness.h"
 #include "common/IDocumentClip.h"
 
@@ -46,6 +50,23 @@ struct DialogsRun {
     }
     rt::testing::Harness h;
 };
+
+// Ticks, letting real time pass for the loopback server, until the condition holds.
+inline bool tickUntil(rt::testing::Harness& h, const std::function<bool()>& done, int ms = 5000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        h.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void usePrivacyHost(rt::Runtime& runtime, const std::string& host) {
+    rt::Settings settings;
+    settings.set(rt::Settings::PRIVACY_HOST, host);
+    rt::Settings::install(runtime, settings);
+}
 
 // The document clip as the dialogs see it, recording what they ask of it.
 struct RecordingRoot : IDocumentClip {

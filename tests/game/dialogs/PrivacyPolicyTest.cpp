@@ -22,23 +22,6 @@
 namespace game::test {
 namespace {
 
-void usePrivacyHost(rt::Runtime& runtime, const std::string& host) {
-    rt::Settings settings;
-    settings.set(rt::Settings::PRIVACY_HOST, host);
-    rt::Settings::install(runtime, settings);
-}
-
-// Ticks, letting real time pass for the loopback server, until the condition holds.
-bool tickUntil(rt::testing::Harness& h, const std::function<bool()>& done, int ms = 5000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        h.tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // The request reaches the server only while the runtime ticks.
 bool tickUntilServerSaw(rt::testing::Harness& h, const testsupport::DevServer& server, const std::string& needle) {
     return tickUntil(h, [&] { return !server.waitForLog(needle, 1, std::chrono::milliseconds(0)).empty(); });
