@@ -311,6 +311,16 @@ TEST(Consent, AnswersThatShowNoBarAndOneWithoutTexts) {
     EXPECT_EQ(run.bar()->learnMoreLink(), "");
 }
 
+TEST(Consent, ACorruptAgreementCountsAsNone) {
+    testsupport::DevServer server;
+    StorageFolder folder;
+    std::filesystem::create_directories(folder.file("").parent_path());
+    rt::File(folder.file("agree.ptx")).write(std::string("\x00\x09" "1", 3));
+    ConsentRun run(folder, server);
+    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    EXPECT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
+}
+
 TEST(Consent, NoNetworkMeansNoBarAndALoggedError) {
     StorageFolder folder;
     DialogsRun run(folder);
