@@ -201,6 +201,11 @@ void GameMain::btnLinkHandler() {
     // More-games panel: Corvane::showMoreGamesApp(this).
 }
 
+void GameMain::setAdvertBannerVisible(bool visible) {
+    // Advert banner: adMob->setVisibility(visible) where adMob->isSupported().
+    (void)visible;
+}
+
 void GameMain::onMoreGame() { btnLinkHandler(); }
 
 void GameMain::onNextGameEvent(rt::Event& event) { onNextGame(dynamic_cast<BusEvent*>(&event)); }
