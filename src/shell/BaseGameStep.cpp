@@ -14,6 +14,10 @@ void BaseGameStep::play(std::shared_ptr<rt::MovieClip> main) {
                                                     rt::Listener(this, &BaseGameStep::onMouseDown));
 }
 
+void BaseGameStep::hideOverNextButton(std::vector<std::shared_ptr<rt::DisplayObject>> tools) {
+    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, std::move(tools));
+}
+
 void BaseGameStep::onMouseDown(rt::Event&) {
     auto& stage = rt::Runtime::current().stage();
     if (!m_hasComplete) stage.addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &BaseGameStep::onEnterFrame));

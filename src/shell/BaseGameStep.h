@@ -33,12 +33,16 @@ protected:
         auto tool = detail::requiredChild<Tool>(m_main, name);
         detail::hangOnPointer(tool);
         if (drag == ToolDrag::Marked) CursorManager::getInstance()->setIsDrag(true);
-        if (tool) m_pressTool = [tool](bool down) { tool->setIsMouseDown(down); };
         std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
-        if (tool) hidden.push_back(tool);
-        if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, hidden);
+        if (tool) {
+            m_pressTool = [tool](bool down) { tool->setIsMouseDown(down); };
+            hidden.push_back(tool);
+        }
+        hideOverNextButton(std::move(hidden));
         return tool;
     }
+    // While the pointer is over the shown next button, the system pointer shows and `tools` hide.
+    void hideOverNextButton(std::vector<std::shared_ptr<rt::DisplayObject>> tools);
 
     virtual void onMouseDown(rt::Event& event);
     // The per-tick work while pressed; empty here.
@@ -46,11 +50,11 @@ protected:
     virtual void onMouseUp(rt::Event& event);
 
     bool m_hasComplete = false;
-    // Watches the next button: over it the system pointer shows and the tools hide.
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 
 private:
     void onNextGameClick();
+
+    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 
     std::function<void(bool down)> m_pressTool;
 };

@@ -9,7 +9,7 @@ namespace {
 const bool registered = rt::ClassRegistry::add<Brush>("Brush");
 }
 
-void Brush::onEnterFrame() {
+void Brush::onTick() {
     lean();
     if (m_isMouseDown && m_hasTest) {
         if (movedFar() && m_num % 3 == 0) MusicController::getInstance()->playSound(musicName, 1);

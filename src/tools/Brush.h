@@ -13,7 +13,7 @@ public:
     static constexpr const char* musicName = "brush";
 
 private:
-    void onEnterFrame() override;
+    void onTick() override;
 
     int32_t m_num = 0;
 };

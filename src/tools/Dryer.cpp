@@ -24,7 +24,7 @@ void Dryer::constructed() {
     sound->setSoundVolume(musicName, 0);
 }
 
-void Dryer::onEnterFrame() {
+void Dryer::onTick() {
     lean(2);
     if (m_swing.velocity() < 10) gotoAndStop(1);
     m_volNum = m_isMouseDown ? MathUtils::stepInTenths(m_volNum, 0.2) : MathUtils::stepInTenths(m_volNum, -0.2);

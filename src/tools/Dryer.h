@@ -21,7 +21,7 @@ public:
     std::shared_ptr<rt::DisplayObject> circle() const { return m_circle; }
 
 private:
-    void onEnterFrame() override;
+    void onTick() override;
 
     std::shared_ptr<rt::DisplayObject> m_circle;
     double m_volNum = 0;

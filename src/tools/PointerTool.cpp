@@ -4,9 +4,8 @@ namespace game {
 
 void PointerTool::constructed() {
     follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::tick));
+    startTicking();
     addEventListener(rt::Event::ADDED, rt::Listener(this, &PointerTool::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
 }
 
 void PointerTool::follow() {
@@ -14,8 +13,8 @@ void PointerTool::follow() {
     m_oldY = y();
 }
 
-void PointerTool::tick() {
-    onEnterFrame();
+void PointerTool::onEnterFrame() {
+    onTick();
     m_oldX = x();
     m_oldY = y();
 }
@@ -30,15 +29,6 @@ void PointerTool::onAdded(rt::Event& event) {
     if (event.target().get() != this) return;
     removeEventListener(rt::Event::ADDED, rt::Listener(this, &PointerTool::onAdded));
     follow();
-}
-
-void PointerTool::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void PointerTool::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::tick));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
 }
 
 void SwingingTool::follow() {

@@ -1,6 +1,5 @@
 #pragma once
-#include "common/IDispose.h"
-#include "runtime/core/MovieClip.h"
+#include "tools/TickingClip.h"
 #include "ui/SwingTilt.h"
 
 namespace game {
@@ -8,12 +7,10 @@ namespace game {
 // A tool clip that follows the pointer: it ticks from construction until it leaves the stage,
 // and remembers where it stood on the last tick. The scene tells it whether it is pressed and
 // whether it is over its target.
-class PointerTool : public rt::MovieClip, public IDispose {
+class PointerTool : public TickingClip {
 public:
     // Subclasses that take children first call this after them.
     void constructed() override;
-    // Stops ticking.
-    void dispose() override;
 
     void setIsMouseDown(bool down) { m_isMouseDown = down; }
     bool isMouseDown() const { return m_isMouseDown; }
@@ -22,7 +19,7 @@ public:
 
 protected:
     // The tick's work; m_oldX / m_oldY still hold the last tick's place.
-    virtual void onEnterFrame() = 0;
+    virtual void onTick() = 0;
     // Starts the last position (and a swing's follower) where the clip stands: at construction
     // and again when first added, since a placing timeline moves the clip after creation.
     virtual void follow();
@@ -35,9 +32,8 @@ protected:
     bool m_hasTest = false;
 
 private:
-    void tick();
+    void onEnterFrame() final;
     void onAdded(rt::Event& event);
-    void onRemoved(rt::Event& event);
 };
 
 // A pointer tool that leans into its horizontal moves with the swing tilt.

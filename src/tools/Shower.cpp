@@ -15,8 +15,7 @@ const bool registered = rt::ClassRegistry::add<Shower>("Shower");
 void Shower::constructed() {
     m_spray = getChildByName("b");
     if (!m_spray) rt::trace("Shower: no spray b");
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Shower::onEnterFrame));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Shower::onRemoved));
+    startTicking();
     if (m_spray) m_spray->setAlpha(0);
     auto sound = MusicController::getInstance();
     sound->playSound(musicName);
@@ -34,13 +33,8 @@ bool Shower::canWash() const { return m_spray && m_spray->alpha() >= 1; }
 
 bool Shower::wash(const rt::Point& p) const { return m_spray && m_spray->hitTestPoint(p.x, p.y, true); }
 
-void Shower::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
 void Shower::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &Shower::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &Shower::onRemoved));
+    TickingClip::dispose();
     if (m_disposed) return;
     m_disposed = true;
     if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);

@@ -9,7 +9,7 @@ namespace {
 const bool registered = rt::ClassRegistry::add<Sponge>("Sponge");
 }
 
-void Sponge::onEnterFrame() {
+void Sponge::onTick() {
     lean();
     if (m_isMouseDown && movedFar()) {
         ++m_num;

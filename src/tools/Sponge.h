@@ -13,7 +13,7 @@ public:
     static constexpr const char* SOUND = "sponge";
 
 private:
-    void onEnterFrame() override;
+    void onTick() override;
 
     int32_t m_num = 0;
 };

@@ -9,7 +9,7 @@ namespace {
 const bool registered = rt::ClassRegistry::add<ToothBrush>("ToothBrush");
 }
 
-void ToothBrush::onEnterFrame() {
+void ToothBrush::onTick() {
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();
         const double dy = m_oldY - y();

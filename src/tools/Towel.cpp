@@ -18,7 +18,7 @@ void Towel::constructed() {
     SwingingTool::constructed();
 }
 
-void Towel::onEnterFrame() {
+void Towel::onTick() {
     lean(2);
     if (m_swing.velocity() < 10) gotoAndStop(1);
 

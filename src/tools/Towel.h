@@ -20,7 +20,7 @@ public:
     std::shared_ptr<rt::DisplayObject> innerCircle() const { return m_innerCircle; }
 
 private:
-    void onEnterFrame() override;
+    void onTick() override;
 
     std::shared_ptr<rt::DisplayObject> m_innerCircle;
     int32_t m_num = 0;
