@@ -55,21 +55,21 @@ void installApiRoutes(httplib::Server& server, Front& front, const Answers& answ
         if (!front.admit(req, res)) return;
         auto it = routes->find(param(req, "r"));
         if (it == routes->end()) {
-            front.sendJson(res, {{"success", false}, {"error", "unknown route"}}, 404);
+            front.sendJson(req, res, {{"success", false}, {"error", "unknown route"}}, 404);
             return;
         }
         const Route& route = it->second;
         if (req.method != route.method) {
-            front.sendJson(res, {{"success", false}, {"error", std::string("use ") + route.method}}, 405);
+            front.sendJson(req, res, {{"success", false}, {"error", std::string("use ") + route.method}}, 405);
             return;
         }
         for (const char* field : route.required) {
             if (!req.has_param(field)) {
-                front.sendJson(res, {{"success", false}, {"error", std::string("missing ") + field}}, 400);
+                front.sendJson(req, res, {{"success", false}, {"error", std::string("missing ") + field}}, 400);
                 return;
             }
         }
-        front.sendJson(res, route.answer(req, front.switches()));
+        front.sendJson(req, res, route.answer(req, front.switches()));
     };
     server.Get("/index.php", handle);
     server.Post("/index.php", handle);

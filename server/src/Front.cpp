@@ -13,9 +13,14 @@ void Front::logOnly(const httplib::Request& req) {
     log_.write(req.method, addressOf(req), req.body);
 }
 
+bool Front::targeted(const httplib::Request& req, const Switches& s) {
+    return s.faultOnly.empty() || addressOf(req).find(s.faultOnly) != std::string::npos;
+}
+
 bool Front::admit(const httplib::Request& req, httplib::Response& res) {
     logOnly(req);
     const Switches s = switches_.get();
+    if (!targeted(req, s)) return true;
     if (s.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(s.delayMs));
     if (faults_.roll(s.failRate)) {
         sendText(res, 503, "Service Unavailable");
@@ -24,19 +29,21 @@ bool Front::admit(const httplib::Request& req, httplib::Response& res) {
     return true;
 }
 
-void Front::sendJson(httplib::Response& res, const nlohmann::ordered_json& answer, int status) {
+void Front::sendJson(const httplib::Request& req, httplib::Response& res, const nlohmann::ordered_json& answer,
+                     int status) {
     const Switches s = switches_.get();
     res.status = status;
-    if (faults_.roll(s.garbageRate)) {
+    if (targeted(req, s) && faults_.roll(s.garbageRate)) {
         res.set_content(Faults::garble(answer, faults_.pick(s.garbageKind), faults_.next()), "application/json");
         return;
     }
     res.set_content(answer.dump(), "application/json");
 }
 
-void Front::sendBytes(httplib::Response& res, const std::string& bytes, const char* contentType) {
+void Front::sendBytes(const httplib::Request& req, httplib::Response& res, const std::string& bytes,
+                      const char* contentType) {
     const Switches s = switches_.get();
-    if (faults_.roll(s.garbageRate)) {
+    if (targeted(req, s) && faults_.roll(s.garbageRate)) {
         GarbageKind kind = faults_.pick(s.garbageKind);
         res.set_content(Faults::garbleBytes(bytes, kind), kind == GarbageKind::NotJson ? "text/html" : contentType);
         return;

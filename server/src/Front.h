@@ -18,13 +18,17 @@ public:
     bool admit(const httplib::Request& req, httplib::Response& res);
     void logOnly(const httplib::Request& req);
 
-    void sendJson(httplib::Response& res, const nlohmann::ordered_json& answer, int status = 200);
-    void sendBytes(httplib::Response& res, const std::string& bytes, const char* contentType);
+    void sendJson(const httplib::Request& req, httplib::Response& res, const nlohmann::ordered_json& answer,
+                  int status = 200);
+    void sendBytes(const httplib::Request& req, httplib::Response& res, const std::string& bytes,
+                   const char* contentType);
     static void sendText(httplib::Response& res, int status, const std::string& text);
 
     Switches switches() const { return switches_.get(); }
 
 private:
+    static bool targeted(const httplib::Request& req, const Switches& s);
+
     SwitchBoard& switches_;
     Faults& faults_;
     RequestLog& log_;

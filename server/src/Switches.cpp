@@ -77,7 +77,7 @@ std::string applyGameEdit(Switches& s, const std::string& field, int id, const s
 bool isSwitch(const std::string& name) {
     if (!gameEditName(name).first.empty()) return true;
     static const char* names[] = {"banner-version", "banner-align", "consent", "games", "reject-key",
-                                  "fail", "garbage", "garbage-kind", "delay"};
+                                  "fail", "garbage", "garbage-kind", "delay", "fault-only"};
     for (const char* n : names)
         if (name == n) return true;
     return false;
@@ -116,6 +116,8 @@ std::string applySwitch(Switches& s, const std::string& name, const std::string&
     } else if (name == "delay") {
         if (!parseInt(value, number) || number < 0 || number > 600000) return bad("milliseconds from 0 to 600000");
         s.delayMs = number;
+    } else if (name == "fault-only") {
+        s.faultOnly = value;
     } else if (auto [field, id] = gameEditName(name); !field.empty()) {
         return applyGameEdit(s, field, id, value);
     } else {
@@ -135,6 +137,7 @@ std::string describe(const Switches& s) {
     j["garbage"] = s.garbageRate;
     j["garbage-kind"] = nameOf(garbageNames, s.garbageKind);
     j["delay"] = s.delayMs;
+    j["fault-only"] = s.faultOnly;
     for (const auto& [id, edit] : s.edits) {
         const std::string suffix = "." + std::to_string(id);
         if (edit.title) j["title" + suffix] = *edit.title;

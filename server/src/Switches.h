@@ -31,6 +31,7 @@ struct Switches {
     double garbageRate = 0;
     GarbageKind garbageKind = GarbageKind::Any;
     int delayMs = 0;
+    std::string faultOnly; // faults hit only addresses containing this text; empty: every address
     std::map<int, GameEdit> edits; // by id_game
 };
 

@@ -14,18 +14,18 @@ void installWebRoutes(httplib::Server& server, Front& front, SwitchBoard& switch
             Front::sendText(res, 404, "Not Found");
             return;
         }
-        front.sendBytes(res, *bytes, "image/png");
+        front.sendBytes(req, res, *bytes, "image/png");
     });
 
     server.Get("/privacy.mobile.html", [&](const Request& req, Response& res) {
         if (!front.admit(req, res)) return;
-        front.sendBytes(res, catalogue.policyPage(), "text/html; charset=utf-8");
+        front.sendBytes(req, res, catalogue.policyPage(), "text/html; charset=utf-8");
     });
 
     const std::string learnMore = webBase + "privacy.learn-more.php";
     server.Get("/cookie.privacy.php", [&, learnMore](const Request& req, Response& res) {
         if (!front.admit(req, res)) return;
-        front.sendJson(res, answers.consent(front.switches(), learnMore));
+        front.sendJson(req, res, answers.consent(front.switches(), learnMore));
     });
 
     server.Get("/privacy.learn-more.php", [&](const Request& req, Response& res) {

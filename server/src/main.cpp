@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
                         options.keyFile.string() + " (make them with scripts/devcert)");
         httplib::Server web;
 
+        // Every form the clients post is small; anything bigger is refused rather than buffered.
+        for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) server->set_payload_max_length(64 * 1024);
+
         const int apiPort = bindLoopback(api, options.apiPort);
         if (apiPort <= 0) return fail("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options.apiPort));
         const int httpPort = bindLoopback(web, options.httpPort);

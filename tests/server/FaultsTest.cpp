@@ -85,6 +85,21 @@ TEST(DevServerFaults, EachGarbageKindBreaksTheAnswerItsOwnWay) {
     EXPECT_LT(res->body.size(), intact->body.size());
 }
 
+TEST(DevServerFaults, FaultOnlyLimitsFaultsToMatchingAddresses) {
+    DevServer server({"--fail", "1", "--fault-only", "r=getAuth/"});
+    auto secure = api(server);
+    auto failed = secure->Get(authTarget().c_str());
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 503);
+    EXPECT_EQ(apiJson(server, kList).at("total"), 12);
+
+    server.control({{"fail", "0"}, {"garbage", "1"}, {"garbage-kind", "not-json"}, {"fault-only", "cookie.privacy"}});
+    EXPECT_EQ(apiJson(server, authTarget()).at("success"), true);
+    auto consent = web(server)->Get("/cookie.privacy.php");
+    ASSERT_TRUE(consent);
+    EXPECT_FALSE(json::accept(consent->body));
+}
+
 TEST(DevServerFaults, DelayHoldsTheAnswerBack) {
     DevServer server({"--delay", "300"});
     auto client = web(server);

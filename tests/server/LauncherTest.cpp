@@ -9,9 +9,9 @@ using testsupport::DevServer;
 
 namespace {
 
-std::string startFailure(std::vector<std::string> args) {
+std::string startFailure(std::vector<std::string> args, const std::filesystem::path& binary = DevServer::builtBinary()) {
     try {
-        DevServer server(std::move(args));
+        DevServer server(std::move(args), binary);
     } catch (const std::runtime_error& e) {
         return e.what();
     }
@@ -47,6 +47,10 @@ TEST(DevServerLauncher, AServerThatCannotStartIsAClearFailure) {
     EXPECT_NE(startFailure({"--games", "many"}).find("ended before printing its ports"), std::string::npos);
     EXPECT_NE(startFailure({"--bogus", "1"}).find("DevServer:"), std::string::npos);
     EXPECT_NE(startFailure({"--cert", "/nonexistent.pem"}).find("DevServer:"), std::string::npos);
+
+    EXPECT_NE(startFailure({}, "/nonexistent/puppysalon-devserver").find("no server binary at"), std::string::npos);
+    EXPECT_NE(startFailure({}, "/bin/false").find("ended before printing its ports"), std::string::npos);
+    EXPECT_NE(startFailure({}, "/bin/echo").find("unexpected first line"), std::string::npos);
 }
 
 TEST(DevServerLauncher, BrokenDataStopsTheServerBeforeItServes) {

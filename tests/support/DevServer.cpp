@@ -45,11 +45,10 @@ std::string readFirstLine(int fd, std::chrono::milliseconds limit) {
 
 } // namespace
 
-std::filesystem::path DevServer::binary() { return PUPPY_DEVSERVER_BINARY; }
+std::filesystem::path DevServer::builtBinary() { return PUPPY_DEVSERVER_BINARY; }
 std::filesystem::path DevServer::caFile() { return std::filesystem::path(PUPPY_DEVCERT_DIR) / "ca.pem"; }
 
-DevServer::DevServer(std::vector<std::string> extraArgs) {
-    const auto exe = binary();
+DevServer::DevServer(std::vector<std::string> extraArgs, const std::filesystem::path& exe) {
     if (access(exe.c_str(), X_OK) != 0)
         throw failure("no server binary at " + exe.string() + " (build the target puppysalon-devserver)");
     const auto certDir = std::filesystem::path(PUPPY_DEVCERT_DIR);

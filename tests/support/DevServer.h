@@ -13,7 +13,7 @@ namespace testsupport {
 // server does not come up; the destructor stops the process and reaps it.
 class DevServer {
 public:
-    explicit DevServer(std::vector<std::string> extraArgs = {});
+    explicit DevServer(std::vector<std::string> extraArgs = {}, const std::filesystem::path& binary = builtBinary());
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -24,7 +24,7 @@ public:
     std::string imageHost() const;   // "127.0.0.1:PORT", plain HTTP
     std::string privacyHost() const { return imageHost(); }
     static std::filesystem::path caFile();
-    static std::filesystem::path binary();
+    static std::filesystem::path builtBinary();
 
     // The request log, one request a line: "METHOD ADDRESS" and " BODY" for a form post.
     std::vector<std::string> logLines() const;
