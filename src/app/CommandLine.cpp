@@ -22,9 +22,10 @@ double toNumber(const std::string& flag, const std::string& text) {
 const char* usage() {
     return "usage:\n"
            "  puppysalon [--fullscreen] [--autoplay]     the game in a window (the built-in player plays it)\n"
-           "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR]\n"
+           "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR] [--realtime]\n"
            "                                             no window; without --autoplay runs N (default 10)\n"
-           "                                             seconds of game time\n"
+           "                                             seconds of game time, as fast as it can or, with\n"
+           "                                             --realtime, at the pace of the wall clock\n"
            "  puppysalon --render-symbol NAME [--frame N] [--scale S] [--transparent] --out FILE.png\n"
            "  puppysalon --list-symbols\n"
            "  any of them: --log FILE                    the debug log into FILE instead of stderr\n"
@@ -47,6 +48,7 @@ Options parseCommandLine(int argc, char** argv) {
         };
         if (arg == "--headless") setMode(Mode::Headless, arg);
         else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--realtime") o.realtime = true;
         else if (arg == "--seconds") {
             o.seconds = toNumber(arg, value());
             if (*o.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
@@ -71,6 +73,7 @@ Options parseCommandLine(int argc, char** argv) {
     }
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
         throw std::invalid_argument("--autoplay goes with the window or --headless");
+    if (o.realtime && o.mode != Mode::Headless) throw std::invalid_argument("--realtime goes with --headless");
     if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
     return o;
 }

@@ -9,6 +9,7 @@ enum class Mode { Window, Headless, RenderSymbol, ListSymbols, Help };
 struct Options {
     Mode mode = Mode::Window;
     bool autoplay = false;
+    bool realtime = false; // headless: the virtual clock follows the wall clock
     std::optional<double> seconds;
     std::string snapshots;
     std::string symbol;

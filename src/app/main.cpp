@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/Placeholder.h"
 #include "app/SymbolTools.h"
+#include "corvane/extension/DesktopDevicePlugin.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/MovieClip.h"
@@ -39,6 +40,7 @@ void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withS
     rt::Settings::install(runtime, rt::Settings::loadOrExit(config ? config : rt::Settings::defaultFile()));
     auto sounds = std::filesystem::path(app::findAssetsDir()) / "sounds";
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake, sounds);
+    corvane::DesktopDevicePlugin::install();
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).
@@ -77,6 +79,17 @@ int runWindow(const app::Options& options) {
     return app::autoplay()(runtime, options.snapshots);
 }
 
+// Each tick waits until the wall clock has caught up with the virtual one, so that network
+// answers arrive at the virtual times they would in play.
+void followWallClock(rt::Runtime& runtime) {
+    const auto start = std::chrono::steady_clock::now();
+    const double virtualStart = runtime.now();
+    runtime.setTickHook(rt::TickPhase::Draw, "realtime-pace", [&runtime, start, virtualStart] {
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double, std::milli>(runtime.now() - virtualStart)));
+    });
+}
+
 int runHeadless(const app::Options& options) {
     rt::Runtime runtime;
     setUpPlatform(runtime, options, false);
@@ -85,6 +98,7 @@ int runHeadless(const app::Options& options) {
         return 2;
     }
     auto main = startGame(runtime);
+    if (options.realtime) followWallClock(runtime);
     std::unique_ptr<rt::SnapshotWriter> snapshots;
     if (!options.snapshots.empty() && !options.autoplay) { // the player takes its own pictures
         snapshots = std::make_unique<rt::SnapshotWriter>(runtime, options.snapshots);

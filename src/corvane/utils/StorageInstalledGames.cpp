@@ -1,7 +1,5 @@
 #include "corvane/utils/StorageInstalledGames.h"
 
-#include <algorithm>
-
 #include "runtime/core/Error.h"
 #include "runtime/io/FileStream.h"
 #include "runtime/io/SharedObject.h"
@@ -47,10 +45,7 @@ StorageInstalledGames::StorageInstalledGames(const std::string& key) {
     }
     if (auto list = record()->get("list"); list && list->is_string()) addFrom(list->get<std::string>());
 
-    if (std::find(_istalledGames.begin(), _istalledGames.end(), key) == _istalledGames.end()) {
-        _istalledGames.push_back(key);
-        save();
-    }
+    if (add(key)) save();
 }
 
 std::string StorageInstalledGames::istalledGames() const {
@@ -72,11 +67,14 @@ void StorageInstalledGames::addFrom(const std::string& text) {
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        if (it->size() < MIN_KEY_LENGTH) continue;
-        if (std::find(_istalledGames.begin(), _istalledGames.end(), *it) == _istalledGames.end())
-            _istalledGames.push_back(*it);
-    }
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+        if (it->size() >= MIN_KEY_LENGTH) add(*it);
+}
+
+bool StorageInstalledGames::add(const std::string& key) {
+    if (!known_.insert(key).second) return false;
+    _istalledGames.push_back(key);
+    return true;
 }
 
 // A copy that cannot be written keeps its old content; the list in memory serves this run.

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/io/File.h"
@@ -29,10 +30,12 @@ public:
 private:
     static rt::File listFile(int dir);
     void addFrom(const std::string& text);
+    bool add(const std::string& key); // false when already known
     void save() const;
 
     bool _externalWrite = false;
     std::vector<std::string> _istalledGames;
+    std::unordered_set<std::string> known_; // shared files may hold thousands of keys
 };
 
 } // namespace corvane

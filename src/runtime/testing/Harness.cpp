@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "runtime/core/Application.h"
 #include "runtime/core/Pointer.h"
@@ -21,12 +22,22 @@ Harness::Harness(RuntimeOptions options) {
 Harness::~Harness() { runtime_.reset(); }
 
 void Harness::tick(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->tick();
+    for (int i = 0; i < frames; ++i) tickOnce();
+}
+
+void Harness::followWallClock() { wallStart_.emplace(std::chrono::steady_clock::now(), now()); }
+
+void Harness::tickOnce() {
+    runtime_->tick();
+    if (!wallStart_) return;
+    const auto& [wall, virtualAt] = *wallStart_;
+    std::this_thread::sleep_until(wall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double, std::milli>(now() - virtualAt)));
 }
 
 void Harness::advance(double ms) {
     const double target = now() + ms;
-    while (now() < target - 1e-9) runtime_->tick();
+    while (now() < target - 1e-9) tickOnce();
 }
 
 double Harness::now() const { return runtime_->now(); }

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     }
 
     void tick(int frames = 1);
+    // From now on each tick waits for the wall clock to catch up with the virtual one, so that
+    // a real server's answers arrive at the virtual times they would in play.
+    void followWallClock();
     // Runs ticks until at least `ms` of virtual time have passed.
     void advance(double ms);
     double now() const;
@@ -59,8 +64,10 @@ public:
     void clearLog() { log_.clear(); }
 
 private:
+    void tickOnce();
     std::unique_ptr<Runtime> runtime_;
     std::vector<std::string> log_;
+    std::optional<std::pair<std::chrono::steady_clock::time_point, double>> wallStart_;
 };
 
 } // namespace rt::testing

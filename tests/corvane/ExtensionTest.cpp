@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "corvane/extension/CorvaneExtension.h"
+#include "corvane/extension/DesktopDevicePlugin.h"
+#include "runtime/core/Error.h"
+#include "runtime/io/TempDir.h"
+#include "runtime/platform/Extension.h"
+#include "runtime/testing/Harness.h"
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+const char* ID = CorvaneExtension::EXT_CONTEXT_ID;
+
+// A native side whose calls fail from a given one on.
+class Scripted : public rt::ExtensionImplementation {
+public:
+    explicit Scripted(std::string failFrom) : failFrom_(std::move(failFrom)) {}
+    rt::ExtensionValue call(const std::string& name, const std::vector<rt::ExtensionValue>&) override {
+        if (name == failFrom_ || (failFrom_ == "version" && name == "implementation"))
+            throw rt::Error("native failure");
+        if (name == "version") return std::string("7");
+        if (name == "implementation") return std::string("scripted");
+        if (name == "isSupported") return true;
+        return 42.0; // deviceUniqueId with the wrong type
+    }
+
+private:
+    std::string failFrom_;
+};
+
+class ExtensionTest : public ::testing::Test {
+protected:
+    void TearDown() override { rt::ExtensionRegistry::remove(ID); }
+    void useScripted(const std::string& failFrom) {
+        rt::ExtensionRegistry::add(ID, [failFrom](const std::string&) { return std::make_unique<Scripted>(failFrom); });
+    }
+    rt::testing::Harness h;
+};
+
+TEST_F(ExtensionTest, WithoutANativeSideNothingIsKeptAndTheNextCallTriesAgain) {
+    rt::ExtensionRegistry::remove(ID);
+    try {
+        CorvaneExtension::service();
+        FAIL() << "created without a native side";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), CorvaneExtension::ERROR_CREATION);
+    }
+    useScripted("none");
+    EXPECT_TRUE(CorvaneExtension::isSupported());
+    EXPECT_EQ(CorvaneExtension::service(), CorvaneExtension::service());
+}
+
+TEST_F(ExtensionTest, OnlyTheServiceConstructs) {
+    useScripted("none");
+    try {
+        CorvaneExtension direct;
+        FAIL() << "constructed directly";
+    } catch (const rt::Error& e) {
+        EXPECT_STREQ(e.what(), CorvaneExtension::ERROR_SINGLETON);
+    }
+}
+
+TEST_F(ExtensionTest, VersionKeepsTheDefaultsOfFailedCalls) {
+    struct Case {
+        std::string failFrom, version;
+    } cases[] = {{"none", "1.scripted.7"}, {"implementation", "1.unknown.7"}, {"version", "1.unknown.0"}};
+    for (const auto& c : cases) {
+        useScripted(c.failFrom);
+        auto extension = CorvaneExtension::service();
+        EXPECT_EQ(extension->version(), c.version) << c.failFrom;
+        extension->dispose(); // forgets the instance: the next service makes a new one
+    }
+}
+
+TEST_F(ExtensionTest, UniqueIdPassesNativeFailuresOn) {
+    useScripted("deviceUniqueId");
+    EXPECT_THROW(CorvaneExtension::service()->uniqueId(), rt::Error);
+    CorvaneExtension::service()->dispose();
+    useScripted("none");
+    EXPECT_THROW(CorvaneExtension::service()->uniqueId(), rt::Error); // a number is no id
+    auto kept = CorvaneExtension::service();
+    kept->dispose();
+    EXPECT_THROW(kept->uniqueId(), rt::Error);
+}
+
+TEST(DesktopDevicePluginTest, VendorIdIsStablePerUserAndHidesTheMachineId) {
+    rt::testing::TempDir dir;
+    std::ofstream(dir.path() / "machine-id") << "4f6a2b0c9d8e7f601122334455667788\n";
+    std::vector<fs::path> files{dir.path() / "missing", dir.path() / "machine-id"};
+    auto id = [&](const std::string& user) {
+        return rt::extensionText(DesktopDevicePlugin(files, user).call("deviceUniqueId", {std::string("vendor")}));
+    };
+    const std::string first = id("1000:ann");
+    EXPECT_EQ(first.size(), 64u);
+    EXPECT_EQ(first, id("1000:ann"));
+    EXPECT_NE(first, id("1001:bob"));
+    EXPECT_EQ(first.find("4f6a2b0c"), std::string::npos);
+
+    DesktopDevicePlugin plugin(files, "1000:ann");
+    EXPECT_TRUE(rt::extensionBool(plugin.call("isSupported", {})));
+    EXPECT_EQ(rt::extensionText(plugin.call("implementation", {})), "desktop");
+    EXPECT_THROW(plugin.call("deviceUniqueId", {std::string("advertising")}), rt::Error);
+    EXPECT_THROW(plugin.call("launchRockets", {}), rt::Error);
+    EXPECT_THROW(DesktopDevicePlugin({dir.path() / "missing"}, "u").call("deviceUniqueId", {std::string("vendor")}),
+                 rt::Error);
+}
+
+TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
+    rt::testing::Harness h;
+    DesktopDevicePlugin::install();
+    auto extension = CorvaneExtension::service();
+    EXPECT_EQ(extension->version(), "1.desktop.1.0");
+    if (fs::exists("/etc/machine-id") || fs::exists("/var/lib/dbus/machine-id")) {
+        EXPECT_EQ(extension->uniqueId(), extension->uniqueId());
+    }
+    rt::ExtensionRegistry::remove(CorvaneExtension::EXT_CONTEXT_ID);
+}
+
+} // namespace
+} // namespace corvane
