@@ -190,7 +190,8 @@ TEST_P(BarOnStage, SitsOnTheBottomEdgeScaledWithTheStageHeight) {
     expectFits();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, BarOnStage, ::testing::Values(StageCase{768, 1}, StageCase{1536, 2}));
+INSTANTIATE_TEST_SUITE_P(Stages, BarOnStage, ::testing::Values(StageCase{768, 1}, StageCase{1536, 2}),
+                         [](const auto& info) { return "High" + std::to_string(info.param.height); });
 
 } // namespace
 } // namespace game::test
