@@ -29,14 +29,25 @@ constexpr double kDesignHeight = 768;
 constexpr double kLayoutHeight = 15000;
 constexpr double kTextEnd = 400; // the text's bottom + 100 stops here when scrolled to its end
 constexpr double kTapSlop = 12;  // a press that moves less than this is a tap on a link
+// Laying out text costs more than linear time; past this a page would freeze the game for
+// seconds. Twice what the stored record holds, and several times any real policy.
+constexpr size_t kMaxPageBytes = 128 * 1024;
 
 std::string privacyAddress(const std::string& path) {
     return "http://" + rt::Settings::current().privacyHost() + "/" + path;
 }
 
+// Fitting a text into the bar lays it out many times: a sentence longer than any real one is
+// dropped (the bar keeps its own) rather than freezing the game.
+constexpr size_t kMaxConsentText = 1000;
+
 std::string answerText(const nlohmann::json& answer, const char* key) {
     auto it = answer.find(key);
-    return it != answer.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == answer.end() || !it->is_string()) return {};
+    std::string text = it->get<std::string>();
+    if (text.size() <= kMaxConsentText) return text;
+    rt::trace(std::string("PrivacyPolicy: consent answer's ") + key + " too long, not used");
+    return {};
 }
 
 std::string errorText(rt::Event& event) {
@@ -100,6 +111,10 @@ void PrivacyPolicy::showText(const std::string& text, bool cleanUp) {
     if (!txt) return;
     txt->setHeight(kLayoutHeight);
     const std::string html = headingsAsBold(cleanUp ? cleanPolicyPage(text) : text);
+    if (html.size() > kMaxPageBytes) {
+        rt::trace("PrivacyPolicy: policy page of " + std::to_string(html.size()) + " bytes too large to show");
+        return;
+    }
     auto links = std::make_shared<rt::StyleSheet>();
     links->setStyle("a", {{"fontWeight", "bold"}, {"color", LINK_COLOR}});
     txt->setStyleSheet(links);

@@ -93,11 +93,19 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
 TEST(PrivacyPage, APolicyTooLongToStoreIsShownAndTheStoredOneStays) {
     StorageFolder folder;
     writeRecord(folder, "privacypolicy.ptx", "<p>Old policy</p>");
-    ScriptedPage page(folder, paragraphs(3000));
+    ScriptedPage page(folder, paragraphs(2000));
     EXPECT_NE(policyText()->text().find("END"), std::string::npos);
     const auto stored = readRecord(folder, "privacypolicy.ptx").value_or("");
     EXPECT_NE(stored.find("Old policy"), std::string::npos);
     EXPECT_EQ(stored.find("END"), std::string::npos);
+}
+
+TEST(PrivacyPage, APageTooLargeToLayOutQuicklyIsRefusedAndTheStoredOneStays) {
+    StorageFolder folder;
+    writeRecord(folder, "privacypolicy.ptx", "<p>Old policy</p>");
+    ScriptedPage page(folder, paragraphs(4000)); // within the HTTP limit
+    EXPECT_NE(policyText()->text().find("Old policy"), std::string::npos);
+    EXPECT_TRUE(page.run.h.logContains("too large to show"));
 }
 
 TEST(PrivacyPage, CorruptStoredFilesReadAsAbsent) {
@@ -117,10 +125,10 @@ TEST(PrivacyPage, CorruptStoredFilesReadAsAbsent) {
 
 TEST(PrivacyPage, HostilePagesNeitherCrashNorHang) {
     std::string deep;
-    for (int i = 0; i < 20000; ++i) deep += "<div><b>";
+    for (int i = 0; i < 10000; ++i) deep += "<div><b>"; // under the size the page may have
     const std::string pages[] = {
         "<body><p>unclosed <b>bold <a href='x'>link<p><<<>>></ta g></body>",
-        "<body><a href=\"" + std::string(1 << 20, 'h') + "\">huge attribute</a></body>",
+        "<body><a href=\"" + std::string(100000, 'h') + "\">huge attribute</a></body>",
         "<body>" + deep + "deep</body>",
         "<body>bad \xc3\x28 bytes \xff\xfe here</body>",
         "<body>" + std::string(3 << 20, 'x') + "</body>", // over the HTTP size limit
@@ -319,6 +327,21 @@ TEST(Consent, ACorruptAgreementCountsAsNone) {
     ConsentRun run(folder, server);
     PrivacyPolicy::INS()->EUzone(run.main, 50);
     EXPECT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
+}
+
+TEST(Consent, AnEndlessSentenceIsNotUsed) {
+    StorageFolder folder;
+    DialogsRun run(folder);
+    auto http = rt::FakeHttpTransport::install(run.h.runtime());
+    http->answer("http://privacy.invalid/cookie.privacy.php", 200,
+                 R"({"ans":true,"text_msg":")" + std::string(200000, 'w') + R"(","okay_button_msg":"Sure"})");
+    auto main = run.h.add(std::make_shared<rt::MovieClip>());
+    PrivacyPolicy::INS()->EUzone(main, 50);
+    run.h.tick();
+    auto bar = PrivacyPolicy::INS()->bottomBar();
+    ASSERT_TRUE(bar->stage());
+    EXPECT_EQ(bar->message(), PrivacyBottomBar::DEFAULT_MESSAGE);
+    EXPECT_TRUE(run.h.logContains("text_msg too long"));
 }
 
 TEST(Consent, NoNetworkMeansNoBarAndALoggedError) {
