@@ -109,12 +109,12 @@ void PrivacyPolicy::showText(const std::string& text, bool cleanUp) {
     if (text.empty()) return;
     auto txt = field();
     if (!txt) return;
-    txt->setHeight(kLayoutHeight);
     const std::string html = headingsAsBold(cleanUp ? cleanPolicyPage(text) : text);
     if (html.size() > kMaxPageBytes) {
         rt::trace("PrivacyPolicy: policy page of " + std::to_string(html.size()) + " bytes too large to show");
         return;
     }
+    txt->setHeight(kLayoutHeight);
     auto links = std::make_shared<rt::StyleSheet>();
     links->setStyle("a", {{"fontWeight", "bold"}, {"color", LINK_COLOR}});
     txt->setStyleSheet(links);
