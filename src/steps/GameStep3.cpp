@@ -22,7 +22,7 @@ void GameStep3::play(std::shared_ptr<rt::MovieClip> main) {
     if (!m_main) return;
     if (m_pet) m_tail = detail::requiredChild<rt::MovieClip>(m_pet, "tail");
 
-    m_sponge = takeTool<Sponge>("sponge");
+    takeTool<Sponge>("sponge");
 
     m_blankMC = detail::requiredChild<rt::MovieClip>(m_main, "blankMC");
     if (m_blankMC) {

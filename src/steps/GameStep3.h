@@ -27,7 +27,6 @@ private:
     void addBubble(const rt::Point& stagePoint);
     void endTest();
 
-    std::shared_ptr<Sponge> m_sponge;
     std::shared_ptr<rt::MovieClip> m_blankMC;
     std::shared_ptr<rt::DisplayObject> m_gr;
     std::shared_ptr<rt::MovieClip> m_tail;
