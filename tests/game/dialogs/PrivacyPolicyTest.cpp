@@ -319,6 +319,31 @@ TEST(Consent, AnswersThatShowNoBarAndOneWithoutTexts) {
     EXPECT_EQ(run.bar()->learnMoreLink(), "");
 }
 
+TEST(Consent, NoOkayLabelSaysOkayAndNoAddressRequestsNothing) {
+    testsupport::DevServer server;
+    {
+        server.control("consent", "no-okay");
+        StorageFolder folder;
+        ConsentRun run(folder, server);
+        PrivacyPolicy::INS()->EUzone(run.main, 50);
+        ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
+        auto label = run.bar()->getChildAs<rt::DisplayObjectContainer>("btnOk")->getChildAs<rt::DisplayObjectContainer>("txt")
+                         ->getChildAs<rt::TextField>("txt");
+        EXPECT_EQ(label->text(), "Okay");
+    }
+    server.control("consent", "no-link");
+    StorageFolder folder;
+    ConsentRun run(folder, server);
+    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
+    server.clearLog();
+    auto area = run.bar()->getChildByName("link")->getBounds(&run.run.h.stage());
+    run.run.h.click(area.x + area.width / 2, area.y + area.height / 2);
+    EXPECT_TRUE(PrivacyPolicy::INS()->stage()) << "the page opens all the same";
+    run.run.h.tick(10);
+    EXPECT_TRUE(server.waitForLog("learn-more", 1, std::chrono::milliseconds(50)).empty());
+}
+
 TEST(Consent, ACorruptAgreementCountsAsNone) {
     testsupport::DevServer server;
     StorageFolder folder;
