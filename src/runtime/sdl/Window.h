@@ -54,6 +54,7 @@ private:
     void pollInput();
     void handle(const SDL_Event& event);
     void handleKey(const SDL_Event& event, bool down);
+    bool returnsFromOutside();
     void draw();
     void syncDisplayState();
     void syncCursor();
@@ -72,6 +73,7 @@ private:
     bool cursorShown_ = true;
     Cursor cursorShape_ = Cursor::Arrow;
     long long activeFinger_ = -1;
+    bool swallowRelease_ = false;
     unsigned long framesDrawn_ = 0;
     bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;
