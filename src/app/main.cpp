@@ -21,6 +21,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/media/Sound.h"
 #include "runtime/platform/LogFile.h"
+#include "runtime/platform/NetworkInfo.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
 #include "runtime/render/SnapshotWriter.h"
@@ -41,6 +42,7 @@ void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withS
     auto sounds = std::filesystem::path(app::findAssetsDir()) / "sounds";
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake, sounds);
     corvane::DesktopDevicePlugin::install();
+    rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).

@@ -80,11 +80,13 @@ const json& gamesArray(const json& object) {
 
 // The first `total` entries of the array, or all of them, that `make` can use.
 template <class Game, class Make>
-std::vector<Game> readGames(const json& games, int total, Make make) {
+std::vector<Game> readGames(const json& games, int total, Make make, int& skipped) {
     std::vector<Game> out;
     size_t count = total <= 0 ? 0 : std::min(games.size(), static_cast<size_t>(total));
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         if (auto game = make(games[i])) out.push_back(std::move(*game));
+        else ++skipped;
+    }
     return out;
 }
 
@@ -121,7 +123,7 @@ ListAnswer listFrom(const json& object) {
     const json& games = gamesArray(object);
     ListAnswer list;
     list.total = integer(object, "total");
-    list.games = readGames<ListGame>(games, list.total, listGame);
+    list.games = readGames<ListGame>(games, list.total, listGame, list.skipped);
     for (const auto& entry : games) {
         if (auto game = listGame(entry)) {
             if (!list.allPairs.empty()) list.allPairs += ",";
@@ -135,7 +137,7 @@ CampaignAnswer campaignFrom(const json& object) {
     const json& games = gamesArray(object);
     CampaignAnswer campaign;
     campaign.total = integer(object, "total");
-    campaign.games = readGames<BannerGame>(games, campaign.total, bannerGame);
+    campaign.games = readGames<BannerGame>(games, campaign.total, bannerGame, campaign.skipped);
     return campaign;
 }
 

@@ -34,6 +34,7 @@ struct ListAnswer {
     int total = 0;                 // as the server sent it, cut to the int range; may be <= 0
     std::vector<ListGame> games;   // at most max(total, 0) entries
     std::string allPairs;          // pairs of every usable entry of the array, joined by ","
+    int skipped = 0;               // entries within `total` that were not usable
 };
 
 // One game of a banner campaign.
@@ -52,6 +53,7 @@ struct BannerGame {
 struct CampaignAnswer {
     int total = 0;
     std::vector<BannerGame> games;
+    int skipped = 0;
 };
 
 struct AuthAnswer {

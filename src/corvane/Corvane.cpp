@@ -58,6 +58,12 @@ std::string quoted(const std::string& answer) {
     return Path::forLog(out);
 }
 
+// Entries the parser left out are a logged skip, never silent.
+void logSkipped(const char* what, int skipped) {
+    if (skipped > 0)
+        rt::trace("Corvane: " + std::to_string(skipped) + " " + what + " entries skipped (ids not decimal integers)");
+}
+
 // Sends the request; the answer's text goes to onAnswer, a transport error to log.
 void load(const rt::URLRequest& request, std::function<void(const std::string&)> onAnswer) {
     auto loader = std::make_shared<rt::URLLoader>();
@@ -111,6 +117,8 @@ void onAuthAnswer(const std::string& text) {
         Corvane::reportError(BAD_KEY);
         return;
     }
+    if (answer.banners) logSkipped("banner", answer.banners->skipped);
+    if (answer.moreapps) logSkipped("more-games", answer.moreapps->skipped);
     Corvane::banner().onAuthorised(answer);
     s.moreGameListloaded = 1;
     if (answer.moreapps) {
@@ -141,6 +149,7 @@ void onListAnswer(const std::string& text) {
     s.moreGameListloaded = 1;
     try {
         ListAnswer list = parseListAnswer(text);
+        logSkipped("more-games", list.skipped);
         s.moreGamesAppList = list.allPairs;
         s.moreGamesApp->newGamesListFromServer(list);
     } catch (const AnswerError&) {
@@ -235,7 +244,7 @@ void Corvane::showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& holder)
     State& s = state();
     if (!s.moreGamesApp) return; // not started
     runListGate();
-    if (!s.moreGamesEnable) return;
+    if (!s.moreGamesEnable || !holder) return;
     s.moreGamesApp->show(holder);
     sendReport(Requests::moreAppsImpression(s.moreGamesAppList, s.master_id, s.udid));
 }
@@ -274,7 +283,14 @@ void Corvane::debugLog(const std::string& message) {
     s.dispatcher->dispatchEvent(rt::Event(EXTERNAL_LOG));
 }
 
-void Corvane::reportError(const std::string& message) { rt::trace(Path::forLog(message)); }
+void Corvane::reportError(const std::string& message) {
+    // An answer may echo what it was sent: neither hosts nor the key reach the log.
+    std::string line = Path::forLog(message);
+    const std::string& key = state().params.key;
+    if (!key.empty())
+        for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at)) line.replace(at, key.size(), "<key>");
+    rt::trace(line);
+}
 
 bool Corvane::inited() { return state().inited; }
 Params& Corvane::params() { return state().params; }
@@ -308,6 +324,7 @@ void Corvane::requestCampaign() {
     load(Requests::campaign(s.params.key, installedGames()), [](const std::string& text) {
         try {
             CampaignAnswer campaign = parseCampaignAnswer(text);
+            logSkipped("banner", campaign.skipped);
             banner().onCampaign(campaign);
         } catch (const AnswerError&) {
             reportError("Corvane.getCampaign: " + quoted(text));

@@ -38,6 +38,7 @@ protected:
     void start() {
         device.reset();
         device = std::make_unique<Device>(dir.path());
+        device->useStandIns();
         device->useHosts("api.test", "img.test");
         testing::installDevicePlugin(dir.path());
         http = rt::FakeHttpTransport::install(device->harness.runtime());
@@ -296,7 +297,8 @@ TEST_F(FacadeTest, BadAnswersAreReportedAndLoseNothing) {
          {"Cant't load the Corvane API. Put a correct game key.", "Corvane.getMoreApps: "}},
         {R"({"success": true, "master_id": "x", "banners": "none", "banner_version": "two", "image_h": {},
             "moreapps": {"total": 99999999999999, "games": [{"campaign_id": "1;rm", "id_game": 2}, 5, null]}})",
-         {}},
+         {"Corvane: 3 more-games entries skipped"}},
+        {"<p>unknown key " + KEY + "</p>", {"Corvane.getAuth: <p>unknown key <key></p>"}},
     };
     for (const auto& c : cases) {
         start();
@@ -315,7 +317,8 @@ TEST_F(FacadeTest, BadAnswersAreReportedAndLoseNothing) {
         EXPECT_EQ(Data::load(Data::UDID), Corvane::udid()) << c.answer;
         EXPECT_EQ(Corvane::installedGames(), KEY) << c.answer;
         for (const auto& line : c.reported) EXPECT_TRUE(h().logContains(line)) << line;
-        EXPECT_FALSE(h().logContains("api.test")) << c.answer;
+        EXPECT_FALSE(h().logContains("api.test")) << c.answer; // reported without the host
+        EXPECT_FALSE(h().logContains(KEY)) << c.answer;        // nor the key
     }
 }
 

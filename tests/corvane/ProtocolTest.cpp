@@ -85,20 +85,22 @@ TEST(AnswersTest, ListTakesTheFirstTotalUsableEntries) {
     struct Case {
         std::string total;
         std::vector<std::string> pairs;
+        int skipped;
     } cases[] = {
-        {"2", {"1_10", "2_20"}},
-        {"1e300", {"1_10", "2_20", "8_80"}}, // beyond the array: what exists
-        {"\"9\"", {"1_10", "2_20", "8_80"}},
-        {"0", {}},
-        {"-4", {}},
-        {"\"many\"", {}},
-        {"null", {}},
+        {"2", {"1_10", "2_20"}, 0},
+        {"1e300", {"1_10", "2_20", "8_80"}, 6}, // beyond the array: what exists
+        {"\"9\"", {"1_10", "2_20", "8_80"}, 6},
+        {"0", {}, 0},
+        {"-4", {}, 0},
+        {"\"many\"", {}, 0},
+        {"null", {}, 0},
     };
     for (const auto& c : cases) {
         auto list = parseListAnswer(R"({"total": )" + c.total + R"(, "games": )" + games + "}");
         std::vector<std::string> pairs;
         for (const auto& g : list.games) pairs.push_back(g.pair());
         EXPECT_EQ(pairs, c.pairs) << "total " << c.total;
+        EXPECT_EQ(list.skipped, c.skipped) << "total " << c.total;
         EXPECT_EQ(list.allPairs, "1_10,2_20,8_80"); // every usable entry, whatever the total
     }
     auto list = parseListAnswer(R"({"total": 2, "games": )" + games + "}");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "corvane/Answers.h"
 #include "corvane/Corvane.h"
 #include "corvane/Data.h"
 #include "corvane/Requests.h"
@@ -35,6 +36,7 @@ protected:
     void start() {
         device.reset();
         device = std::make_unique<Device>(dir.path());
+        device->useStandIns();
         device->useHosts(server.apiHost(), server.imageHost(), DevServer::caFile().string());
         testing::installDevicePlugin(dir.path());
     }
@@ -171,6 +173,7 @@ TEST_F(ServerTest, MoreGamesAfterARefusedKeyAndWithTheKeys) {
     server.control("reject-key", "true");
     Corvane::init(KEY);
     auto stage = holder();
+    Corvane::showMoreGamesApp(stage); // at start-up: no list request
     ASSERT_TRUE(authorised());
     EXPECT_TRUE(h().logContains("Cant't load the Corvane API. Put a correct game key."));
     h().advance(1600 - h().now());
@@ -206,6 +209,23 @@ TEST_F(ServerTest, MoreGamesAfterARefusedKeyAndWithTheKeys) {
     Corvane::init(KEY, 1, 1);
     h().tick(5);
     EXPECT_EQ(server.logLines().size(), before); // a second init sends nothing
+}
+
+TEST_F(ServerTest, CachedListOpensBeforeAnyAnswer) {
+    server.control("delay", "1000");
+    Corvane::setListConsumerFactory([](const std::string&, GameClick) {
+        auto panel = std::make_unique<ListKeeper>();
+        panel->newGamesListFromServer(parseListAnswer(R"({"total": 1, "games": [{"campaign_id": 9, "id_game": 90}]})"));
+        return panel;
+    });
+    Corvane::init(KEY);
+    Corvane::showMoreGamesApp(holder());
+    EXPECT_TRUE(Corvane::moreGamesApp()->isOpen());
+    EXPECT_EQ(Corvane::getAuthLoaded(), -1);
+    auto impression = arrived("r=sendData/moreappsImpression");
+    ASSERT_EQ(impression.size(), 1u);
+    EXPECT_EQ(impression[0], API + "sendData/moreappsImpression&id_campaigns=&master_id=0&device_id=" + Corvane::udid());
+    EXPECT_EQ(logged("r=campaign/viewMoreapps"), 0u);
 }
 
 class FaultyServerTest : public ServerTest {

@@ -60,10 +60,14 @@ public:
         roots.setOverride(rt::StorageRoot::Documents, storage / "documents");
         roots.setOverride(rt::StorageRoot::Home, storage / "home");
         Corvane::setLogSink([this](const std::string& line) { logged.push_back(line); });
-        // The facade on its own: the stand-ins, whatever the library's defaults are.
+
+        events.listen();
+    }
+
+    // The facade on its own: the stand-ins, whatever the library's defaults are.
+    void useStandIns() {
         Corvane::setListConsumerFactory([](const std::string&, GameClick) { return std::make_unique<ListKeeper>(); });
         Corvane::setCampaignConsumerFactory([] { return std::make_unique<CampaignKeeper>(); });
-        events.listen();
     }
 
     void useHosts(const std::string& api, const std::string& img, const std::string& caFile = "") {
