@@ -96,8 +96,8 @@ ordered_json Answers::consent(const Switches& s, const std::string& learnMoreLin
         const ConsentTexts& t = catalogue_.consent();
         answer["text_msg"] = t.textMsg;
         answer["learn_more_msg"] = t.learnMoreMsg;
-        answer["learn_more_link"] = learnMoreLink;
-        answer["okay_button_msg"] = t.okayButtonMsg;
+        if (s.consent != ConsentMode::NoLink) answer["learn_more_link"] = learnMoreLink;
+        if (s.consent != ConsentMode::NoOkay) answer["okay_button_msg"] = t.okayButtonMsg;
     }
     return answer;
 }

@@ -19,7 +19,7 @@ int parsePort(const std::string& flag, const std::string& text) {
 std::string usage() {
     return "usage: puppysalon-devserver [--api-port N] [--http-port N] [--data DIR] [--cert FILE] [--key FILE]\n"
            "         [--log FILE] [--fail RATE] [--delay MS] [--garbage RATE] [--garbage-kind KIND]\n"
-           "         [--banner-version 1|2] [--banner-align -1|0|1] [--consent true|false|no-ans|no-texts]\n"
+           "         [--banner-version 1|2] [--banner-align -1|0|1] [--consent true|false|no-ans|no-texts|no-okay|no-link]\n"
            "         [--games N] [--reject-key true|false] [--seed N] [--watch-stdin]\n"
            "Ports 0 (the default) pick free ones; the first line of output is \"api=PORT http=PORT\".\n";
 }

@@ -24,7 +24,8 @@ bool parseRate(const std::string& text, double& out) {
 
 const std::map<std::string, ConsentMode> consentNames = {
     {"true", ConsentMode::Yes}, {"false", ConsentMode::No},
-    {"no-ans", ConsentMode::NoAns}, {"no-texts", ConsentMode::NoTexts}};
+    {"no-ans", ConsentMode::NoAns}, {"no-texts", ConsentMode::NoTexts},
+    {"no-okay", ConsentMode::NoOkay}, {"no-link", ConsentMode::NoLink}};
 
 const std::map<std::string, GarbageKind> garbageNames = {
     {"any", GarbageKind::Any}, {"short", GarbageKind::Short}, {"not-json", GarbageKind::NotJson},

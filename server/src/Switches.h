@@ -7,7 +7,7 @@
 namespace devserver {
 
 // How the consent check answers.
-enum class ConsentMode { Yes, No, NoAns, NoTexts };
+enum class ConsentMode { Yes, No, NoAns, NoTexts, NoOkay, NoLink };
 
 // Kinds of broken answer the garbage fault produces.
 enum class GarbageKind { Any, Short, NotJson, Types, Total, NegativeTotal, Ids };

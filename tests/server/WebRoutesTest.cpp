@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "Clients.h"
@@ -56,10 +57,20 @@ TEST(DevServerWeb, ConsentAnswerFollowsItsSwitch) {
     server.control("consent", "no-ans");
     EXPECT_FALSE(consent().contains("ans"));
 
-    server.control("consent", "no-texts");
-    answer = consent();
-    EXPECT_EQ(answer.at("ans"), true);
-    for (const char* field : texts) EXPECT_FALSE(answer.contains(field)) << field;
+    const std::pair<const char*, std::vector<std::string>> missing[] = {
+        {"no-texts", {"text_msg", "learn_more_msg", "learn_more_link", "okay_button_msg"}},
+        {"no-okay", {"okay_button_msg"}},
+        {"no-link", {"learn_more_link"}},
+    };
+    for (const auto& [mode, absent] : missing) {
+        server.control("consent", mode);
+        answer = consent();
+        EXPECT_EQ(answer.at("ans"), true) << mode;
+        for (const char* field : texts) {
+            const bool gone = std::find(absent.begin(), absent.end(), field) != absent.end();
+            EXPECT_EQ(answer.contains(field), !gone) << mode << " " << field;
+        }
+    }
 }
 
 TEST(DevServerWeb, ImageFolderServesOnlyItsOwnFiles) {
