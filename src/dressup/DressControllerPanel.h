@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/IDispose.h"
 #include "dressup/DressDrag.h"
 #include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
 #include "ui/ElasticBtnHelps.h"
 #include "ui/EventMap.h"
 

@@ -11,6 +11,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/DataVo.h"
+#include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/ParamEvent.h"
@@ -42,6 +43,20 @@ std::shared_ptr<rt::Stage> currentStage() {
 
 } // namespace
 
+bool DressDrag::hold(const std::shared_ptr<rt::DisplayObjectContainer>& container,
+                     const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& pressed,
+                     const std::string& missing) {
+    m_container = container;
+    m_pet = pet;
+    m_partMC = pressed;
+    if (!pressed) {
+        rt::trace(missing);
+        return false;
+    }
+    pressed->setMouseChildren(false);
+    return true;
+}
+
 bool DressDrag::startItem() {
     // "p2" is drawn by "Item2".
     std::string symbol = m_partName;
@@ -65,10 +80,7 @@ bool DressDrag::startItem() {
     m_container->addChild(item);
     item->setX(m_container->mouseX());
     item->setY(m_container->mouseY());
-    item->setMouseEnabled(false);
-    item->setMouseChildren(false);
-    item->startDrag(true);
-    rt::Mouse::hide();
+    detail::hangOnPointer(item);
     m_item = item;
 
     m_swing.follow(item->x());
@@ -104,6 +116,9 @@ bool DressDrag::onPet(const rt::Point& stagePoint) const {
 }
 
 void DressDrag::dispose() {
+    // Once only: a finished drag disposed again would show its button beside the worn item.
+    if (m_ended) return;
+    m_ended = true;
     if (m_listening) {
         if (auto stage = currentStage())
             stage->removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &DressDrag::onMouseUp));
@@ -123,14 +138,7 @@ void DressDrag::dispose() {
 
 void DressItemHelp::setData(const std::shared_ptr<rt::DisplayObjectContainer>& container,
                             const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& button) {
-    m_container = container;
-    m_pet = pet;
-    m_partMC = button;
-    if (!button) {
-        rt::trace("DressItemHelp: no button");
-        return;
-    }
-    button->setMouseChildren(false);
+    if (!hold(container, pet, button, "DressItemHelp: no button")) return;
     button->setVisible(false);
     const auto pieces = split(button->name(), '_');
     if (pieces.size() != 2) {
@@ -158,14 +166,7 @@ void DressItemHelp::onRelease() {
 
 void DressIngItemHelp::setData(const std::shared_ptr<rt::DisplayObjectContainer>& container,
                                const std::shared_ptr<rt::MovieClip>& pet, const std::shared_ptr<rt::MovieClip>& part) {
-    m_container = container;
-    m_pet = pet;
-    m_partMC = part;
-    if (!part) {
-        rt::trace("DressIngItemHelp: no part clip");
-        return;
-    }
-    part->setMouseChildren(false);
+    if (!hold(container, pet, part, "DressIngItemHelp: no part clip")) return;
     part->gotoAndStop(1);
     m_partName = part->name();
     const auto& data = DataVo::data();

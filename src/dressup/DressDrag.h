@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "common/IDispose.h"
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/EventDispatcher.h"
 #include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
 #include "ui/SwingTilt.h"
 
 namespace game {
@@ -16,6 +16,7 @@ namespace game {
 // Keep the drag alive (a member of its starter) until its change event.
 class DressDrag : public rt::EventDispatcher, public IDispose {
 public:
+    // Ends the drag: the item goes, the pointer and the pressed button come back. Once only.
     void dispose() override;
 
     // The dragged item while the drag is under way.
@@ -24,6 +25,10 @@ public:
     const std::string& partName() const { return m_partName; }
 
 protected:
+    // Keeps where the drag happens and the pressed clip (its children no longer take the pointer);
+    // false, logging `missing`, without a pressed clip.
+    bool hold(const std::shared_ptr<rt::DisplayObjectContainer>& container, const std::shared_ptr<rt::MovieClip>& pet,
+              const std::shared_ptr<rt::MovieClip>& pressed, const std::string& missing);
     // Creates the item of m_partName at m_partIndex under the pointer and listens for the
     // release; false (logged) when the library has no such item.
     bool startItem();
@@ -45,6 +50,7 @@ private:
     void onMouseUp();
 
     bool m_listening = false;
+    bool m_ended = false;
 };
 
 // Drags a new item from a panel button onto the pet. Sends a ParamEvent (data = item index,

@@ -2,7 +2,6 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
-#include "ui/CursorManager.h"
 
 namespace game {
 
@@ -15,10 +14,15 @@ void BaseGameStep::play(std::shared_ptr<rt::MovieClip> main) {
                                                     rt::Listener(this, &BaseGameStep::onMouseDown));
 }
 
+void BaseGameStep::hideOverNextButton(std::vector<std::shared_ptr<rt::DisplayObject>> tools) {
+    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, std::move(tools));
+}
+
 void BaseGameStep::onMouseDown(rt::Event&) {
     auto& stage = rt::Runtime::current().stage();
     if (!m_hasComplete) stage.addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &BaseGameStep::onEnterFrame));
     stage.addEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &BaseGameStep::onMouseUp));
+    if (m_pressTool) m_pressTool(true);
 }
 
 void BaseGameStep::onEnterFrame(rt::Event&) {}
@@ -27,6 +31,7 @@ void BaseGameStep::onMouseUp(rt::Event&) {
     auto& stage = rt::Runtime::current().stage();
     stage.removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &BaseGameStep::onMouseUp));
     stage.removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &BaseGameStep::onEnterFrame));
+    if (m_pressTool) m_pressTool(false);
 }
 
 void BaseGameStep::onNextGameClick() {
@@ -45,6 +50,7 @@ void BaseGameStep::dispose() {
     }
     if (m_nextBtn)
         m_nextBtn->removeEventListener(rt::MouseEvent::CLICK, rt::Listener(this, &BaseGameStep::onNextGameClick));
+    m_mouseHelp->dispose();
 }
 
 } // namespace game

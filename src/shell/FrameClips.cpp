@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "runtime/assets/ClassRegistry.h"
+#include "runtime/time/Delayed.h"
 #include "shell/DataVo.h"
 #include "ui/MathUtils.h"
 
@@ -50,13 +51,10 @@ void PetPicture::constructed() {
 void PetBodyClip::stillOnFrames(const StillParts& parts) {
     for (const auto& [frame, paths] : parts) {
         if (frame > totalFrames()) continue;
-        std::weak_ptr<rt::MovieClip> weak = std::static_pointer_cast<rt::MovieClip>(shared_from_this());
-        addFrameScript(frame - 1, [weak, paths] {
-            auto self = weak.lock();
-            if (!self) return;
-            for (const auto& path : paths)
-                if (auto part = clipAt(*self, path)) part->stop(); // a part a puppy lacks is skipped
-        });
+        addFrameScript(frame - 1, rt::whileAlive(this, [paths](PetBodyClip& self) {
+                           for (const auto& path : paths)
+                               if (auto part = clipAt(self, path)) part->stop(); // a part a puppy lacks is skipped
+                       }));
     }
 }
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/core/MovieClip.h"
 #include "common/HandlerAction.h"
+#include "runtime/core/MovieClip.h"
 
 namespace game {
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "common/API.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/text/TextField.h"
-#include "common/API.h"
+#include "runtime/time/Delayed.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"
@@ -38,10 +39,7 @@ std::shared_ptr<GameMain> GameMain::current() {
 
 void GameMain::constructed() {
     documentClip().clip = std::static_pointer_cast<GameMain>(shared_from_this());
-    std::weak_ptr<GameMain> weak = documentClip().clip;
-    addFrameScript(0, [weak] {
-        if (auto self = weak.lock()) self->frameOneSetup();
-    });
+    addFrameScript(0, rt::whileAlive(this, &GameMain::frameOneSetup));
     if (stage())
         initStage();
     else
@@ -59,11 +57,8 @@ void GameMain::initStage() {
     bus.add(GameType::MORE_GAME, rt::Listener(this, &GameMain::onMoreGame));
     for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
     FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
-    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
     FrameUtils::frameHandler(std::static_pointer_cast<rt::MovieClip>(shared_from_this()), "startFrame",
-                             HandlerAction::make([weak] {
-                                 if (auto self = weak.lock()) self->setStartScript();
-                             }));
+                             HandlerAction::make(rt::whileAlive(this, &GameMain::setStartScript)));
 }
 
 void GameMain::frameOneSetup() {
@@ -116,12 +111,7 @@ void GameMain::progressing() {
         if (whole >= 100 && m_progressing) {
             m_progressing = false;
             removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
-            std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
-            intervalWaitLoadGame = rt::setInterval(
-                [weak] {
-                    if (auto self = weak.lock()) self->doLoadGame();
-                },
-                kPollMs);
+            intervalWaitLoadGame = rt::callEvery(this, kPollMs, &GameMain::doLoadGame);
         }
     } catch (const std::exception&) {
         // A broken bar must not stop the count: the next tick tries again.
@@ -143,11 +133,8 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
-    std::weak_ptr<rt::MovieClip> main = m_main;
-    m_main->addFrameScript(0, [main] {
-        // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
-        if (auto clip = main.lock()) clip->stop();
-    });
+    // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
+    m_main->addFrameScript(0, rt::whileAlive(m_main.get(), &rt::MovieClip::stop));
     // Frame 2: destroy the banner; the rating prompt's dialog and event count.
     // Frame 3: the top-centre banner on tablets.
     // Frame 16: destroy and hide the banner, chartBoostInterstitial = true, the Chartboost interstitial.
@@ -178,22 +165,12 @@ void GameMain::setStartScript() {
     }
     m_musicHideHelp = std::make_shared<MouseHideHelp>();
     if (auto button = getChildByName("btnMusic")) m_musicHideHelp->setData(button);
-    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
-    m_id = rt::setInterval(
-        [weak] {
-            if (auto self = weak.lock()) self->setCatMusic();
-        },
-        (20 + MathUtils::random() * 25) * 1000);
+    m_id = rt::callEvery(this, (20 + MathUtils::random() * 25) * 1000, &GameMain::setCatMusic);
 }
 
 void GameMain::setCatMusic() {
     rt::clearInterval(m_id);
-    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
-    m_id = rt::setInterval(
-        [weak] {
-            if (auto self = weak.lock()) self->setCatMusic();
-        },
-        (10 + MathUtils::random() * 20) * 1000);
+    m_id = rt::callEvery(this, (10 + MathUtils::random() * 20) * 1000, &GameMain::setCatMusic);
     if (m_currentStep >= 2)
         MusicController::getInstance()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
 }

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/IDocumentClip.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/time/Timer.h"
-#include "common/IDocumentClip.h"
 #include "shell/IGameStep.h"
 #include "shell/StepRegistry.h"
 

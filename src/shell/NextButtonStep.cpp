@@ -1,7 +1,7 @@
 #include "shell/NextButtonStep.h"
 
-#include "runtime/core/Pointer.h"
 #include "common/API.h"
+#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
@@ -39,12 +39,16 @@ void NextButtonStep::showNext() {
     if (m_isShow) return;
     m_isShow = true;
     rt::Mouse::show();
-    if (m_progressBar) m_progressBar->hide();
+    hideProgressBarWhenDone();
     if (m_nextBtn) {
         m_nextBtn->setVisible(true);
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
     }
     MusicController::getInstance()->playSound(MusicNameDefined::BTN_show, 1);
+}
+
+void NextButtonStep::hideProgressBarWhenDone() {
+    if (m_progressBar) m_progressBar->hide();
 }
 
 void NextButtonStep::goNextGame() {

@@ -22,6 +22,8 @@ protected:
     void showNext();
     // The next button was clicked (its listener already dropped): "hide", dispose, NEXT_GAME.
     void goNextGame();
+    // How the bar leaves when the work is done: at once here.
+    virtual void hideProgressBarWhenDone();
 
     std::shared_ptr<rt::MovieClip> m_main;
     std::shared_ptr<rt::MovieClip> m_pet;

@@ -2,8 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "runtime/assets/Library.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/MovieClip.h"
+#include "runtime/core/Pointer.h"
+#include "runtime/core/Sprite.h"
 #include "shell/DataVo.h"
 
 namespace game::detail {
@@ -24,6 +27,32 @@ inline void showPetFrame(const std::shared_ptr<rt::MovieClip>& pet) {
         pet->gotoAndStop(frame);
     else
         rt::trace("pet clip has no frame " + std::to_string(frame));
+}
+
+// A new instance of a library symbol standing on a stage point, in the coordinates of `into` (the
+// caller adds it there); null, logged as "<who>: no <symbol> symbol", when the library lacks it.
+inline std::shared_ptr<rt::DisplayObject> symbolAt(const std::string& who, const std::string& symbol,
+                                                   const rt::DisplayObject& into, const rt::Point& stagePoint) {
+    if (!rt::Library::hasSymbol(symbol)) {
+        rt::trace(who + ": no " + symbol + " symbol");
+        return nullptr;
+    }
+    auto object = rt::Library::create(symbol);
+    const rt::Point local = into.globalToLocal(stagePoint);
+    object->setX(local.x);
+    object->setY(local.y);
+    return object;
+}
+
+// A clip in place of the system pointer: its origin follows the pointer, and presses go through
+// it (held under the pointer, it would otherwise swallow every click).
+inline void hangOnPointer(const std::shared_ptr<rt::Sprite>& clip) {
+    if (clip) {
+        clip->setMouseEnabled(false);
+        clip->setMouseChildren(false);
+        clip->startDrag(true);
+    }
+    rt::Mouse::hide();
 }
 
 } // namespace game::detail

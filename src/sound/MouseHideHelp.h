@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/IDispose.h"
 #include "runtime/core/DisplayObject.h"
 #include "runtime/core/Object.h"
-#include "common/IDispose.h"
 
 namespace game {
 

@@ -60,14 +60,13 @@ bool MusicController::start(const std::string& name, const std::string& key, int
     }
     if (loop != 0 && loop != -1) {
         std::weak_ptr<rt::SoundChannel> weak = channel;
-        std::weak_ptr<MusicController> self = std::static_pointer_cast<MusicController>(shared_from_this());
+        // The listener is bound to this controller: it is skipped once the controller has gone.
         channel->addEventListener(
-            rt::Event::SOUND_COMPLETE, rt::Listener::function(shared_from_this(), "soundComplete:" + key, [self, weak, key](rt::Event&) {
-                auto controller = self.lock();
+            rt::Event::SOUND_COMPLETE, rt::Listener::function(shared_from_this(), "soundComplete:" + key, [this, weak, key](rt::Event&) {
                 auto ended = weak.lock();
-                if (!controller || !ended) return;
-                auto it = controller->m_soundDic.find(key);
-                if (it != controller->m_soundDic.end() && it->second == ended) controller->m_soundDic.erase(it);
+                if (!ended) return;
+                auto it = m_soundDic.find(key);
+                if (it != m_soundDic.end() && it->second == ended) m_soundDic.erase(it);
             }));
     }
     m_soundDic[key] = channel; // an earlier instance under the key plays on, no longer filed

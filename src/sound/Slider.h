@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/core/MovieClip.h"
 #include "common/IDispose.h"
+#include "runtime/core/MovieClip.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "common/API.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"

@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "runtime/assets/ClassRegistry.h"
-#include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
-#include "runtime/core/Runtime.h"
-#include "runtime/core/Stage.h"
-#include "runtime/time/Timer.h"
-#include "common/API.h"
+#include "runtime/time/Delayed.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
@@ -37,28 +33,10 @@ void Heart::constructed() {
 }
 
 void GameStep13::play(std::shared_ptr<rt::MovieClip> main) {
-    m_main = std::move(main);
+    BaseGameStep::play(main);
     if (!m_main) return;
-    m_pet = detail::requiredChild<rt::MovieClip>(m_main, "pet");
-    detail::showPetFrame(m_pet);
-
     m_hands = detail::requiredChild<rt::Sprite>(m_main, "hands");
-    if (m_hands) {
-        m_hands->setMouseEnabled(false);
-        m_hands->setMouseChildren(false);
-        m_hands->startDrag(true);
-    }
-    rt::Mouse::hide();
-
-    m_btnNext = detail::requiredChild<rt::InteractiveObject>(m_main, "btnNext");
-    if (m_btnNext) m_btnNext->setVisible(false);
-    m_progressBar = detail::requiredChild<ProgressBar>(m_main, "progressBar");
-    if (m_progressBar) {
-        m_progressBar->init();
-        m_progressBar->setVisible(false);
-    }
-    if (m_btnNext) m_evetnMap.addListener(m_btnNext, rt::MouseEvent::CLICK, rt::Listener(this, &GameStep13::onNextGameHandler));
-    rt::Runtime::current().stage().addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &GameStep13::onMouseDown));
+    detail::hangOnPointer(m_hands);
     chooseSpots();
     if (m_progressBar) m_progressBar->setTotal(total);
     ShakeHelp::getInstance()->setShakeData(m_hands);
@@ -88,19 +66,7 @@ void GameStep13::chooseSpots() {
     }
 }
 
-void GameStep13::onMouseDown() {
-    auto& stage = rt::Runtime::current().stage();
-    stage.addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep13::onEnterFrame));
-    stage.addEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &GameStep13::onMouseUp));
-}
-
-void GameStep13::onMouseUp() {
-    auto& stage = rt::Runtime::current().stage();
-    stage.removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep13::onEnterFrame));
-    stage.removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &GameStep13::onMouseUp));
-}
-
-void GameStep13::onEnterFrame() {
+void GameStep13::onEnterFrame(rt::Event&) {
     if (!m_hands) return;
     const rt::Point origin = m_hands->localToGlobal({0, 0});
     for (auto it = m_circleList.begin(); it != m_circleList.end();) {
@@ -112,15 +78,9 @@ void GameStep13::onEnterFrame() {
         }
         MusicController::getInstance()->playSound(MusicNameDefined::LOVE, 1);
         it = m_circleList.erase(it);
-        if (m_pet && rt::Library::hasSymbol("Heart")) {
-            auto heart = rt::Library::create("Heart");
-            const rt::Point local = m_pet->globalToLocal(origin);
-            heart->setX(local.x);
-            heart->setY(local.y);
+        if (auto heart = m_pet ? detail::symbolAt("GameStep13", "Heart", *m_pet, origin) : nullptr) {
             m_pet->addChild(heart);
             if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(heart)) clip->gotoAndPlay(1);
-        } else {
-            rt::trace("GameStep13: no Heart symbol");
         }
         showProgessBar();
         if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
@@ -133,47 +93,10 @@ void GameStep13::onEnterFrame() {
     }
 }
 
-void GameStep13::showProgessBar() {
-    if (m_isShowProgressBar) return;
-    m_isShowProgressBar = true;
-    if (m_progressBar) {
-        m_progressBar->show();
-        m_progressBar->setValue(0);
-    }
-}
-
-void GameStep13::showNext() {
-    if (m_isShow) return;
-    m_isShow = true;
-    rt::Mouse::show();
-    if (m_btnNext) {
-        m_btnNext->setVisible(true);
-        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(m_btnNext)) clip->gotoAndPlay(1);
-    }
+// The bar stays while the next button pops in.
+void GameStep13::hideProgressBarWhenDone() {
     ShakeHelp::getInstance()->stop();
-    std::weak_ptr<ProgressBar> bar = m_progressBar;
-    rt::setTimeout(
-        [bar] {
-            if (auto b = bar.lock()) b->hide();
-        },
-        kBarHideDelayMs);
-    MusicController::getInstance()->playSound(MusicNameDefined::BTN_show, 1);
-}
-
-void GameStep13::onNextGameHandler() {
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_hide, 1);
-    dispose();
-    API::eventListener().send(GameType::NEXT_GAME);
-}
-
-void GameStep13::dispose() {
-    m_evetnMap.removeAllListener();
-    if (auto* runtime = rt::Runtime::currentOrNull()) {
-        auto& stage = runtime->stage();
-        stage.removeEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &GameStep13::onMouseDown));
-        stage.removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &GameStep13::onMouseUp));
-        stage.removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep13::onEnterFrame));
-    }
+    if (m_progressBar) rt::callLater(m_progressBar.get(), kBarHideDelayMs, &ProgressBar::hide);
 }
 
 } // namespace game

@@ -4,10 +4,8 @@
 
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Sprite.h"
-#include "shell/IGameStep.h"
+#include "shell/BaseGameStep.h"
 #include "tools/PetLoveCircle.h"
-#include "ui/EventMap.h"
-#include "ui/ProgressBar.h"
 
 namespace game {
 
@@ -22,36 +20,26 @@ public:
 // The petting scene (scene 13): a tilting hand replaces the pointer; one of the pet's
 // PetLoveCircle spots, picked at random, answers a press with a heart. When every active spot is
 // found the hand goes, the next button shows and the bar leaves half a second later.
-class GameStep13 : public IGameStep {
+class GameStep13 : public BaseGameStep {
 public:
     static constexpr int total = 1;
     static constexpr int loveFrame = 1;
     static constexpr double kBarHideDelayMs = 500;
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
     // The active spots not found yet.
     const std::vector<std::shared_ptr<PetLoveCircle>>& circleList() const { return m_circleList; }
 
+protected:
+    void onEnterFrame(rt::Event& event) override;
+    void hideProgressBarWhenDone() override;
+
 private:
     void chooseSpots();
-    void onMouseDown();
-    void onMouseUp();
-    void onEnterFrame();
-    void onNextGameHandler();
-    void showProgessBar();
-    void showNext();
 
-    std::shared_ptr<rt::MovieClip> m_main;
-    std::shared_ptr<rt::MovieClip> m_pet;
     std::shared_ptr<rt::Sprite> m_hands;
-    std::shared_ptr<rt::InteractiveObject> m_btnNext;
-    std::shared_ptr<ProgressBar> m_progressBar;
-    EventMap m_evetnMap;
     std::vector<std::shared_ptr<PetLoveCircle>> m_circleList;
-    bool m_isShowProgressBar = false;
-    bool m_isShow = false;
 };
 
 } // namespace game

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/API.h"
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"

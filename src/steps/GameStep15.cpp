@@ -1,8 +1,8 @@
 #include "steps/GameStep15.h"
 
+#include "common/API.h"
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
-#include "common/API.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"

@@ -2,7 +2,6 @@
 
 #include "runtime/assets/Library.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/Pointer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/SceneChildren.h"
@@ -10,7 +9,6 @@
 #include "tools/Bubble.h"
 #include "tools/IBox.h"
 #include "tools/TailBox.h"
-#include "ui/CursorManager.h"
 #include "ui/MathUtils.h"
 
 namespace game {
@@ -24,14 +22,7 @@ void GameStep3::play(std::shared_ptr<rt::MovieClip> main) {
     if (!m_main) return;
     if (m_pet) m_tail = detail::requiredChild<rt::MovieClip>(m_pet, "tail");
 
-    m_sponge = detail::requiredChild<Sponge>(m_main, "sponge");
-    if (m_sponge) {
-        m_sponge->startDrag(true);
-        m_sponge->setMouseEnabled(false);
-        m_sponge->setMouseChildren(false);
-    }
-    rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    takeTool<Sponge>("sponge");
 
     m_blankMC = detail::requiredChild<rt::MovieClip>(m_main, "blankMC");
     if (m_blankMC) {
@@ -50,20 +41,11 @@ void GameStep3::play(std::shared_ptr<rt::MovieClip> main) {
     }
     m_boxLen = static_cast<int>(static_cast<double>(m_boxList.size()) * kZoneShare);
     if (m_progressBar) m_progressBar->setTotal(m_boxLen);
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_sponge) tools.push_back(m_sponge);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
 }
 
 void GameStep3::onMouseDown(rt::Event& event) {
     BaseGameStep::onMouseDown(event);
     m_tickPaused = false;
-    if (m_sponge) m_sponge->setIsMouseDown(true);
-}
-
-void GameStep3::onMouseUp(rt::Event& event) {
-    BaseGameStep::onMouseUp(event);
-    if (m_sponge) m_sponge->setIsMouseDown(false);
 }
 
 void GameStep3::onEnterFrame(rt::Event&) {
@@ -90,18 +72,11 @@ void GameStep3::onEnterFrame(rt::Event&) {
 
 void GameStep3::addBubble(const rt::Point& stagePoint) {
     if (!m_blankMC) return;
-    if (!rt::Library::hasSymbol("Bubble")) {
-        rt::trace("GameStep3: no Bubble symbol");
-        return;
-    }
-    auto bubble = rt::Library::createAs<Bubble>("Bubble");
+    auto bubble = std::dynamic_pointer_cast<Bubble>(detail::symbolAt("GameStep3", "Bubble", *m_blankMC, stagePoint));
     if (!bubble) {
-        rt::trace("GameStep3: Bubble is not a Bubble");
+        if (rt::Library::hasSymbol("Bubble")) rt::trace("GameStep3: Bubble is not a Bubble");
         return;
     }
-    const rt::Point local = m_blankMC->globalToLocal(stagePoint);
-    bubble->setX(local.x);
-    bubble->setY(local.y);
     bubble->setShowNum(static_cast<int>(MathUtils::random() * 4) + 1);
     const double scale = 0.5 + MathUtils::random();
     bubble->setScaleX(scale);
@@ -113,12 +88,6 @@ void GameStep3::endTest() {
     if (m_boxIndex < m_boxLen) return;
     m_tickPaused = true; // until the next press
     showNext();
-}
-
-void GameStep3::dispose() {
-    BaseGameStep::dispose();
-    CursorManager::getInstance()->setIsDrag(false);
-    m_mouseHelp->dispose();
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/Sponge.h"
 
 namespace game {
@@ -16,7 +15,6 @@ public:
     static constexpr double kZoneShare = 0.15;
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
     int boxLen() const { return m_boxLen; }
     int boxIndex() const { return m_boxIndex; }
@@ -24,13 +22,11 @@ public:
 protected:
     void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
-    void onMouseUp(rt::Event& event) override;
 
 private:
     void addBubble(const rt::Point& stagePoint);
     void endTest();
 
-    std::shared_ptr<Sponge> m_sponge;
     std::shared_ptr<rt::MovieClip> m_blankMC;
     std::shared_ptr<rt::DisplayObject> m_gr;
     std::shared_ptr<rt::MovieClip> m_tail;
@@ -39,7 +35,6 @@ private:
     int m_boxIndex = 0;
     // The end test stops the tick work until the next press (the base owns the subscription).
     bool m_tickPaused = false;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

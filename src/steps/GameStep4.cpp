@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 
@@ -15,13 +14,7 @@ const bool registered = StepRegistry::add<GameStep4>(4, "GameStep4");
 void GameStep4::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);
     if (!m_main) return;
-    m_shower = detail::requiredChild<Shower>(m_main, "shower");
-    if (m_shower) {
-        m_shower->setMouseEnabled(false);
-        m_shower->setMouseChildren(false);
-        m_shower->startDrag(true);
-    }
-    rt::Mouse::hide();
+    m_shower = takeTool<Shower>("shower", ToolDrag::Unmarked);
     if (m_pet) {
         for (const auto& child : m_pet->children()) {
             if (auto stain = std::dynamic_pointer_cast<Waterstain>(child)) {
@@ -42,19 +35,6 @@ void GameStep4::play(std::shared_ptr<rt::MovieClip> main) {
         }
     }
     if (m_progressBar) m_progressBar->setTotal(static_cast<int>(m_bubbleList.size()) * Bubble::WASH_TIME);
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_shower) tools.push_back(m_shower);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
-}
-
-void GameStep4::onMouseDown(rt::Event& event) {
-    BaseGameStep::onMouseDown(event);
-    if (m_shower) m_shower->setIsMouseDown(true);
-}
-
-void GameStep4::onMouseUp(rt::Event& event) {
-    BaseGameStep::onMouseUp(event);
-    if (m_shower) m_shower->setIsMouseDown(false);
 }
 
 bool GameStep4::sprayed(const rt::DisplayObject& mark) const { return m_shower->wash(mark.localToGlobal({0, 0})); }
@@ -88,11 +68,6 @@ void GameStep4::onEnterFrame(rt::Event&) {
         });
     }
     if (m_bubbleList.empty()) showNext();
-}
-
-void GameStep4::dispose() {
-    BaseGameStep::dispose();
-    m_mouseHelp->dispose();
 }
 
 } // namespace game

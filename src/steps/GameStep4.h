@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/Bubble.h"
 #include "tools/Drip.h"
 #include "tools/Shower.h"
@@ -19,14 +18,11 @@ public:
     static constexpr int WASH_TIME = 1; // ticks a water stain needs under the spray
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
     size_t bubblesLeft() const { return m_bubbleList.size(); }
 
 protected:
-    void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
-    void onMouseUp(rt::Event& event) override;
 
 private:
     bool sprayed(const rt::DisplayObject& mark) const;
@@ -35,7 +31,6 @@ private:
     std::vector<std::shared_ptr<Waterstain>> m_waterList;
     std::vector<std::shared_ptr<Drip>> m_dripList;
     std::vector<std::shared_ptr<Bubble>> m_bubbleList;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

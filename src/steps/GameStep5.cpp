@@ -3,10 +3,8 @@
 #include <string>
 
 #include "runtime/core/Log.h"
-#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
-#include "ui/CursorManager.h"
 
 namespace game {
 
@@ -17,14 +15,7 @@ const bool registered = StepRegistry::add<GameStep5>(5, "GameStep5");
 void GameStep5::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);
     if (!m_main) return;
-    m_towel = detail::requiredChild<Towel>(m_main, "towel");
-    if (m_towel) {
-        m_towel->setMouseEnabled(false);
-        m_towel->setMouseChildren(false);
-        m_towel->startDrag(true);
-    }
-    rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    m_towel = takeTool<Towel>("towel");
 
     if (m_pet) {
         for (const auto& child : m_pet->children()) {
@@ -40,20 +31,7 @@ void GameStep5::play(std::shared_ptr<rt::MovieClip> main) {
     const int patches = static_cast<int>(m_waterList.size());
     // 95 % with the fraction cut off, in whole numbers so that 20 patches give exactly 19.
     if (m_progressBar) m_progressBar->setTotal(patches * WASH_TIME * 95 / 100);
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_towel) tools.push_back(m_towel);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
     rt::trace("总和： " + std::to_string(patches));
-}
-
-void GameStep5::onMouseDown(rt::Event& event) {
-    BaseGameStep::onMouseDown(event);
-    if (m_towel) m_towel->setIsMouseDown(true);
-}
-
-void GameStep5::onMouseUp(rt::Event& event) {
-    BaseGameStep::onMouseUp(event);
-    if (m_towel) m_towel->setIsMouseDown(false);
 }
 
 void GameStep5::onEnterFrame(rt::Event&) {
@@ -88,11 +66,6 @@ void GameStep5::onEnterFrame(rt::Event&) {
         m_towel->setHasTest(m_pet->hitTestPoint(origin.x, origin.y, true));
     }
     if (m_progressBar && m_progressBar->hasDone()) showNext();
-}
-
-void GameStep5::dispose() {
-    BaseGameStep::dispose();
-    m_mouseHelp->dispose();
 }
 
 } // namespace game

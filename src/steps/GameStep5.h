@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/Drip.h"
 #include "tools/Towel.h"
 #include "tools/Waterstain.h"
@@ -18,18 +17,14 @@ public:
     static constexpr int WASH_TIME = 1;
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
 protected:
-    void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
-    void onMouseUp(rt::Event& event) override;
 
 private:
     std::shared_ptr<Towel> m_towel;
     std::vector<std::shared_ptr<Waterstain>> m_waterList;
     std::vector<std::shared_ptr<Drip>> m_dripList;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

@@ -1,9 +1,7 @@
 #include "steps/GameStep6.h"
 
-#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
-#include "ui/CursorManager.h"
 
 namespace game {
 
@@ -17,14 +15,7 @@ constexpr int kNeedPerFurTimes100 = Fur::MULTI_TIME * 15;
 void GameStep6::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);
     if (!m_main) return;
-    m_dry = detail::requiredChild<Dryer>(m_main, "dryer");
-    if (m_dry) {
-        m_dry->setMouseEnabled(false);
-        m_dry->setMouseChildren(false);
-        m_dry->startDrag(true);
-    }
-    rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    m_dry = takeTool<Dryer>("dryer");
 
     if (m_pet) {
         for (const auto& child : m_pet->children()) {
@@ -36,14 +27,6 @@ void GameStep6::play(std::shared_ptr<rt::MovieClip> main) {
     }
     const int furs = static_cast<int>(m_furList.size());
     if (m_progressBar) m_progressBar->setTotal(furs * kNeedPerFurTimes100 / 100);
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_dry) tools.push_back(m_dry);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
-}
-
-void GameStep6::onMouseDown(rt::Event& event) {
-    BaseGameStep::onMouseDown(event);
-    if (m_dry) m_dry->setIsMouseDown(true);
 }
 
 void GameStep6::onEnterFrame(rt::Event&) {
@@ -68,12 +51,6 @@ void GameStep6::onEnterFrame(rt::Event&) {
 void GameStep6::onMouseUp(rt::Event& event) {
     BaseGameStep::onMouseUp(event);
     for (const auto& fur : m_furList) fur->setShowDry(false);
-    if (m_dry) m_dry->setIsMouseDown(false);
-}
-
-void GameStep6::dispose() {
-    BaseGameStep::dispose();
-    m_mouseHelp->dispose();
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/Dryer.h"
 #include "tools/Fur.h"
 
@@ -15,12 +14,10 @@ namespace game {
 class GameStep6 : public BaseGameStep {
 public:
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
     int flyIndex() const { return m_flyIndex; }
 
 protected:
-    void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
     void onMouseUp(rt::Event& event) override;
 
@@ -28,7 +25,6 @@ private:
     std::shared_ptr<Dryer> m_dry;
     std::vector<std::shared_ptr<Fur>> m_furList;
     int m_flyIndex = 0;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

@@ -1,14 +1,10 @@
 #include "steps/GameStep7.h"
 
-#include "runtime/assets/Library.h"
-#include "runtime/core/Log.h"
-#include "runtime/core/Pointer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "tools/PetHair.h"
-#include "ui/CursorManager.h"
 
 namespace game {
 
@@ -19,30 +15,8 @@ const bool registered = StepRegistry::add<GameStep7>(7, "GameStep7");
 void GameStep7::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);
     if (!m_main) return;
-    m_brush = detail::requiredChild<Brush>(m_main, "brush");
-    if (m_brush) {
-        // Its bristles sit on the pointer: taking presses itself, it would swallow the next
-        // button's click and the scene could never be left.
-        m_brush->setMouseEnabled(false);
-        m_brush->setMouseChildren(false);
-        m_brush->startDrag(true);
-    }
-    rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    m_brush = takeTool<Brush>("brush");
     if (m_progressBar) m_progressBar->setTotal(hairMax);
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_brush) tools.push_back(m_brush);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
-}
-
-void GameStep7::onMouseDown(rt::Event& event) {
-    BaseGameStep::onMouseDown(event);
-    if (m_brush) m_brush->setIsMouseDown(true);
-}
-
-void GameStep7::onMouseUp(rt::Event& event) {
-    BaseGameStep::onMouseUp(event);
-    if (m_brush) m_brush->setIsMouseDown(false);
 }
 
 void GameStep7::onEnterFrame(rt::Event&) {
@@ -62,20 +36,7 @@ void GameStep7::onEnterFrame(rt::Event&) {
 }
 
 void GameStep7::addHair(const rt::Point& stagePoint) {
-    if (!rt::Library::hasSymbol("PetHair")) {
-        rt::trace("GameStep7: no PetHair symbol");
-        return;
-    }
-    auto hair = rt::Library::create("PetHair");
-    const rt::Point local = m_pet->globalToLocal(stagePoint);
-    hair->setX(local.x);
-    hair->setY(local.y);
-    m_pet->addChild(hair);
-}
-
-void GameStep7::dispose() {
-    BaseGameStep::dispose();
-    m_mouseHelp->dispose();
+    if (auto hair = detail::symbolAt("GameStep7", "PetHair", *m_pet, stagePoint)) m_pet->addChild(hair);
 }
 
 } // namespace game

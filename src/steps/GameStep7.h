@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/Brush.h"
 
 namespace game {
@@ -14,21 +13,17 @@ public:
     static constexpr int hairMax = 50;
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
     int hairIndex() const { return m_hairIndex; }
 
 protected:
-    void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
-    void onMouseUp(rt::Event& event) override;
 
 private:
     void addHair(const rt::Point& stagePoint);
 
     int m_hairIndex = 0;
     std::shared_ptr<Brush> m_brush;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

@@ -4,10 +4,8 @@
 
 #include "runtime/assets/Library.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/Pointer.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
-#include "ui/CursorManager.h"
 
 namespace game {
 
@@ -22,14 +20,7 @@ void GameStep8::play(std::shared_ptr<rt::MovieClip> main) {
     if (!m_main) return;
     m_petHead = detail::requiredChild<rt::MovieClip>(m_main, "petHead");
     detail::showPetFrame(m_petHead);
-    m_toothBrush = detail::requiredChild<ToothBrush>(m_main, "toothBrush");
-    if (m_toothBrush) {
-        m_toothBrush->setMouseEnabled(false);
-        m_toothBrush->setMouseChildren(false);
-        m_toothBrush->startDrag(true);
-    }
-    rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    m_toothBrush = takeTool<ToothBrush>("toothBrush");
 
     if (m_petHead) {
         m_toothDirt = detail::requiredChild<rt::DisplayObjectContainer>(m_petHead, "toothDirt");
@@ -48,19 +39,6 @@ void GameStep8::play(std::shared_ptr<rt::MovieClip> main) {
         m_oldX = m_toothBrush->x();
         m_oldY = m_toothBrush->y();
     }
-    std::vector<std::shared_ptr<rt::DisplayObject>> tools;
-    if (m_toothBrush) tools.push_back(m_toothBrush);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, tools);
-}
-
-void GameStep8::onMouseDown(rt::Event& event) {
-    BaseGameStep::onMouseDown(event);
-    if (m_toothBrush) m_toothBrush->setIsMouseDown(true);
-}
-
-void GameStep8::onMouseUp(rt::Event& event) {
-    BaseGameStep::onMouseUp(event);
-    if (m_toothBrush) m_toothBrush->setIsMouseDown(false);
 }
 
 void GameStep8::onEnterFrame(rt::Event&) {
@@ -131,20 +109,7 @@ bool GameStep8::hasDirtLeft() const {
 
 void GameStep8::addFoam(const rt::Point& stagePoint) {
     if (!m_petHead) return;
-    if (!rt::Library::hasSymbol("FoamBubble")) {
-        rt::trace("GameStep8: no FoamBubble symbol");
-        return;
-    }
-    auto foam = rt::Library::create("FoamBubble");
-    const rt::Point local = m_petHead->globalToLocal(stagePoint);
-    foam->setX(local.x);
-    foam->setY(local.y);
-    m_petHead->addChild(foam);
-}
-
-void GameStep8::dispose() {
-    BaseGameStep::dispose();
-    m_mouseHelp->dispose();
+    if (auto foam = detail::symbolAt("GameStep8", "FoamBubble", *m_petHead, stagePoint)) m_petHead->addChild(foam);
 }
 
 } // namespace game

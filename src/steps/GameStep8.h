@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 #include "tools/ToothBrush.h"
 
 namespace game {
@@ -16,12 +15,9 @@ public:
     static constexpr int kBurstTicks = 4;
 
     void play(std::shared_ptr<rt::MovieClip> main) override;
-    void dispose() override;
 
 protected:
-    void onMouseDown(rt::Event& event) override;
     void onEnterFrame(rt::Event& event) override;
-    void onMouseUp(rt::Event& event) override;
 
 private:
     void addFoam(const rt::Point& stagePoint);
@@ -37,7 +33,6 @@ private:
     double m_oldY = 0;
     int m_nIndex = 0;
     int m_count = 0;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

@@ -52,7 +52,7 @@ void GameStep9::play(std::shared_ptr<rt::MovieClip> main) {
     std::vector<std::shared_ptr<rt::DisplayObject>> parts;
     for (const auto& part : {m_clip1, m_clip2, m_clip3, m_clip4})
         if (part) parts.push_back(part);
-    if (m_nextBtn) m_mouseHelp->setData(m_nextBtn, parts);
+    hideOverNextButton(parts);
 }
 
 void GameStep9::onMouseDown(rt::Event& event) {
@@ -115,7 +115,6 @@ void GameStep9::onEnterFrame(rt::Event&) {
 
 void GameStep9::dispose() {
     BaseGameStep::dispose();
-    m_mouseHelp->dispose();
     if (m_main) m_main->removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep9::onClipMoveHandler));
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/BaseGameStep.h"
-#include "sound/MouseHideHelp.h"
 
 namespace game {
 
@@ -32,7 +31,6 @@ private:
     std::shared_ptr<rt::DisplayObject> m_clip1, m_clip2, m_clip3, m_clip4;
     int m_index = 0;
     std::vector<std::shared_ptr<rt::MovieClip>> m_nailList;
-    std::shared_ptr<MouseHideHelp> m_mouseHelp = std::make_shared<MouseHideHelp>();
 };
 
 } // namespace game

@@ -1,10 +1,11 @@
 #include "steps/HomeGameStep.h"
 
+#include "common/API.h"
+#include "common/HandlerAction.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "common/API.h"
+#include "runtime/time/Delayed.h"
 #include "shell/FrameUtils.h"
-#include "common/HandlerAction.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
@@ -19,10 +20,8 @@ const bool registered = StepRegistry::add<HomeGameStep>(0, "HomeGameStep");
 void HomeGameStep::play(std::shared_ptr<rt::MovieClip> main) {
     m_stepMC = detail::requiredChild<rt::MovieClip>(main, "stepMC");
     if (!m_stepMC) return;
-    std::weak_ptr<HomeGameStep> weak = std::static_pointer_cast<HomeGameStep>(shared_from_this());
-    FrameUtils::frameHandler(m_stepMC, m_stepMC->totalFrames() - 1, HandlerAction::make([weak] {
-                                 if (auto self = weak.lock()) self->endScript();
-                             }));
+    FrameUtils::frameHandler(m_stepMC, m_stepMC->totalFrames() - 1,
+                             HandlerAction::make(rt::whileAlive(this, &HomeGameStep::endScript)));
 }
 
 void HomeGameStep::endScript() {

@@ -1,9 +1,10 @@
 #include "tools/Beat.h"
 
+#include "common/HandlerAction.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
+#include "runtime/time/Delayed.h"
 #include "shell/FrameUtils.h"
-#include "common/HandlerAction.h"
 #include "tools/HouseFly.h"
 
 namespace game {
@@ -18,13 +19,8 @@ void Beat::startSkill() {
     gotoAndPlay(1);
     // Registered again on every swing: the hooks must fire once per pass.
     auto me = std::static_pointer_cast<Beat>(shared_from_this());
-    std::weak_ptr<Beat> weak = me;
-    FrameUtils::frameHandler(me, "hit", HandlerAction::make([weak] {
-                                 if (auto beat = weak.lock()) beat->runHit();
-                             }));
-    FrameUtils::frameHandler(me, totalFrames() - 1, HandlerAction::make([weak] {
-                                 if (auto beat = weak.lock()) beat->endHandler();
-                             }));
+    FrameUtils::frameHandler(me, "hit", HandlerAction::make(rt::whileAlive(this, &Beat::runHit)));
+    FrameUtils::frameHandler(me, totalFrames() - 1, HandlerAction::make(rt::whileAlive(this, &Beat::endHandler)));
 }
 
 void Beat::runHit() {

@@ -1,20 +1,15 @@
 #include "tools/Dryer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "sound/MusicController.h"
+#include "ui/MathUtils.h"
 
 namespace game {
 
 namespace {
 const bool registered = rt::ClassRegistry::add<Dryer>("Dryer");
-
-// Volume moves in exact tenths, so that the hum reaches 1 and 0 exactly.
-double stepTenths(double v, double step) { return std::round((v + step) * 10) / 10; }
 } // namespace
 
 void Dryer::constructed() {
@@ -23,28 +18,21 @@ void Dryer::constructed() {
         m_circle->setAlpha(0);
     else
         rt::trace("Dryer: no circle");
-    PointerTool::constructed();
+    SwingingTool::constructed();
     auto sound = MusicController::getInstance();
     sound->playSound(musicName);
     sound->setSoundVolume(musicName, 0);
 }
 
-void Dryer::follow() {
-    m_swing.follow(x());
-    PointerTool::follow();
-}
-
-void Dryer::onEnterFrame() {
-    m_swing.step(x());
-    m_swing.step(x());
-    setRotation(m_swing.rotation());
+void Dryer::onTick() {
+    lean(2);
     if (m_swing.velocity() < 10) gotoAndStop(1);
-    m_volNum = m_isMouseDown ? std::min(1.0, stepTenths(m_volNum, 0.2)) : std::max(0.0, stepTenths(m_volNum, -0.2));
+    m_volNum = m_isMouseDown ? MathUtils::stepInTenths(m_volNum, 0.2) : MathUtils::stepInTenths(m_volNum, -0.2);
     MusicController::getInstance()->setSoundVolume(musicName, m_volNum);
 }
 
 void Dryer::dispose() {
-    PointerTool::dispose();
+    SwingingTool::dispose();
     if (m_disposed) return;
     m_disposed = true;
     if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);

@@ -14,8 +14,7 @@ void FoamBubble::constructed() {
     setScaleX(scale);
     setScaleY(scale);
     m_d = static_cast<int>(100 + 50 * MathUtils::random());
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &FoamBubble::onEnterFrame));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &FoamBubble::onRemoved));
+    startTicking();
 }
 
 void FoamBubble::onEnterFrame() {
@@ -24,15 +23,6 @@ void FoamBubble::onEnterFrame() {
     if (alpha() <= 0) {
         if (auto p = parent()) p->removeChild(this);
     }
-}
-
-void FoamBubble::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void FoamBubble::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &FoamBubble::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &FoamBubble::onRemoved));
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/assets/ClassRegistry.h"
+#include "runtime/time/Delayed.h"
 #include "runtime/time/Timer.h"
 #include "runtime/time/Tweens.h"
 #include "ui/MathUtils.h"
@@ -73,27 +74,21 @@ void HouseFly::jump(const rt::Point& to) {
     rt::Point lifted{f * from.x + (1 - f) * to.x, f * from.y + (1 - f) * to.y};
     lifted.y -= distance * (0.5 + MathUtils::random());
 
-    std::weak_ptr<HouseFly> weak = std::static_pointer_cast<HouseFly>(shared_from_this());
     rt::TweenOptions options;
     options.control = {{"x", lifted.x}, {"y", lifted.y}};
-    options.onComplete = [weak] {
-        if (auto self = weak.lock()) self->jumpEnd();
-    };
+    options.onComplete = rt::whileAlive(this, &HouseFly::jumpEnd);
     rt::Tweens::to(shared_from_this(), kJumpSeconds, {{"x", to.x}, {"y", to.y}}, options);
 }
 
 void HouseFly::jumpEnd() {
     if (m_disposed) return; // a fly struck in mid-jump lands and stays
-    std::weak_ptr<HouseFly> weak = std::static_pointer_cast<HouseFly>(shared_from_this());
     rt::clearTimeout(m_timeId);
-    m_timeId = rt::setTimeout(
-        [weak] {
-            if (auto self = weak.lock()) {
-                self->m_timeId = 0;
-                self->start();
-            }
-        },
-        300 + 300 * MathUtils::random());
+    m_timeId = rt::callLater(this, 300 + 300 * MathUtils::random(), &HouseFly::nextJump);
+}
+
+void HouseFly::nextJump() {
+    m_timeId = 0;
+    start();
 }
 
 void HouseFly::dispose() {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/IDispose.h"
 #include "runtime/core/Geometry.h"
 #include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
 
 namespace game {
 
@@ -32,6 +32,7 @@ private:
     std::optional<rt::Point> getNextP();
     void jump(const rt::Point& to);
     void jumpEnd();
+    void nextJump();
     void onAdded(rt::Event& event);
 
     rt::Rectangle m_rect{-520, 109, 990, 230};

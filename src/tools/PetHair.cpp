@@ -16,8 +16,7 @@ void PetHair::constructed() {
     m_ro = 20 * MathUtils::random() - 10;
     setScaleX(0.3 + 0.5 * MathUtils::random());
     setScaleY(0.3 + 0.5 * MathUtils::random());
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PetHair::onEnterFrame));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PetHair::onRemoved));
+    startTicking();
 }
 
 void PetHair::onEnterFrame() {
@@ -30,15 +29,6 @@ void PetHair::onEnterFrame() {
         dispose();
         if (auto p = parent()) p->removeChild(this);
     }
-}
-
-void PetHair::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
-}
-
-void PetHair::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PetHair::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PetHair::onRemoved));
 }
 
 } // namespace game

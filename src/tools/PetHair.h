@@ -1,23 +1,20 @@
 #pragma once
 #include <memory>
 
-#include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
+#include "tools/TickingClip.h"
 
 namespace game {
 
 // A loose hair (linked class "PetHair", child "a"): flicks up, falls with gravity while its spin
 // dies down, and takes itself out of its parent once it reaches y 420 there.
-class PetHair : public rt::MovieClip, public IDispose {
+class PetHair : public TickingClip {
 public:
     static constexpr double kFloor = 420;
 
     void constructed() override;
-    void dispose() override;
 
 private:
-    void onEnterFrame();
-    void onRemoved(rt::Event& event);
+    void onEnterFrame() override;
 
     std::shared_ptr<rt::DisplayObject> m_a;
     double m_grav = 0.2;

@@ -4,14 +4,25 @@ namespace game {
 
 void PointerTool::constructed() {
     follow();
-    addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::onEnterFrame));
+    startTicking();
     addEventListener(rt::Event::ADDED, rt::Listener(this, &PointerTool::onAdded));
-    addEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
 }
 
 void PointerTool::follow() {
     m_oldX = x();
     m_oldY = y();
+}
+
+void PointerTool::onEnterFrame() {
+    onTick();
+    m_oldX = x();
+    m_oldY = y();
+}
+
+bool PointerTool::movedFar() const {
+    const double dx = x() - m_oldX;
+    const double dy = y() - m_oldY;
+    return dx * dx + dy * dy > 100;
 }
 
 void PointerTool::onAdded(rt::Event& event) {
@@ -20,13 +31,14 @@ void PointerTool::onAdded(rt::Event& event) {
     follow();
 }
 
-void PointerTool::onRemoved(rt::Event& event) {
-    if (event.target().get() == this) dispose();
+void SwingingTool::follow() {
+    m_swing.follow(x());
+    PointerTool::follow();
 }
 
-void PointerTool::dispose() {
-    removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PointerTool::onEnterFrame));
-    removeEventListener(rt::Event::REMOVED_FROM_STAGE, rt::Listener(this, &PointerTool::onRemoved));
+void SwingingTool::lean(int steps) {
+    for (int i = 0; i < steps; ++i) m_swing.step(x());
+    setRotation(m_swing.rotation());
 }
 
 } // namespace game

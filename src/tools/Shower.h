@@ -1,12 +1,11 @@
 #pragma once
-#include "runtime/core/MovieClip.h"
-#include "common/IDispose.h"
+#include "tools/TickingClip.h"
 
 namespace game {
 
 // The shower head (linked class "Shower", children "a", "b", "maskRect"). Its spray "b" fades in
 // by 0.1 a tick while pressed and out while released; the looping "shower" sound follows it.
-class Shower : public rt::MovieClip, public IDispose {
+class Shower : public TickingClip {
 public:
     static constexpr const char* musicName = "shower";
 
@@ -20,8 +19,7 @@ public:
     bool wash(const rt::Point& stagePoint) const;
 
 private:
-    void onEnterFrame();
-    void onRemoved(rt::Event& event);
+    void onEnterFrame() override;
 
     std::shared_ptr<rt::DisplayObject> m_spray;
     bool m_isDown = false;

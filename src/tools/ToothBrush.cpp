@@ -9,15 +9,13 @@ namespace {
 const bool registered = rt::ClassRegistry::add<ToothBrush>("ToothBrush");
 }
 
-void ToothBrush::onEnterFrame() {
+void ToothBrush::onTick() {
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();
         const double dy = m_oldY - y();
         auto sound = MusicController::getInstance();
         if (dx * dx + dy * dy > 50 && !sound->isActive(musicName)) sound->playSound(musicName, 2);
     }
-    m_oldX = x();
-    m_oldY = y();
 }
 
 } // namespace game

@@ -10,7 +10,7 @@ public:
     static constexpr const char* musicName = "toothBrush";
 
 private:
-    void onEnterFrame() override;
+    void onTick() override;
 };
 
 } // namespace game

@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "tools/PointerTool.h"
-#include "ui/SwingTilt.h"
 
 namespace game {
 
 // The towel (linked class "Towel", child "innerCircle", 22 frames): leans into its horizontal
 // moves and, while pressed over the pet, plays "towel" on every fifth tick that moved it more
 // than 10 units.
-class Towel : public PointerTool {
+class Towel : public SwingingTool {
 public:
+    Towel() : SwingingTool({0.1, 0.4}) {}
     static constexpr const char* musicName = "towel";
 
     void constructed() override;
@@ -20,12 +20,10 @@ public:
     std::shared_ptr<rt::DisplayObject> innerCircle() const { return m_innerCircle; }
 
 private:
-    void onEnterFrame() override;
-    void follow() override;
+    void onTick() override;
 
     std::shared_ptr<rt::DisplayObject> m_innerCircle;
     int32_t m_num = 0;
-    SwingTilt m_swing{0.1, 0.4};
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-#include "runtime/core/MovieClip.h"
 #include "common/IDispose.h"
+#include "runtime/core/MovieClip.h"
 
 namespace game {
 

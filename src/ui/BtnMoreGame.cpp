@@ -1,7 +1,7 @@
 #include "ui/BtnMoreGame.h"
 
-#include "runtime/assets/ClassRegistry.h"
 #include "common/API.h"
+#include "runtime/assets/ClassRegistry.h"
 
 namespace game {
 

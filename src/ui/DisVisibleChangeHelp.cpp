@@ -11,7 +11,7 @@ DisVisibleChangeHelp::DisVisibleChangeHelp(const std::shared_ptr<rt::DisplayObje
     rt::TweenOptions options;
     std::weak_ptr<rt::DisplayObject> weak = m_dis;
     options.onComplete = [weak, isShow, action = m_handler] {
-        if (auto dis = weak.lock()) dis->setVisible(isShow);
+        if (auto target = weak.lock()) target->setVisible(isShow);
         if (action) {
             action->excute();
             action->dispose();

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "runtime/core/DisplayObject.h"
 #include "common/HandlerAction.h"
+#include "runtime/core/DisplayObject.h"
 
 namespace game {
 

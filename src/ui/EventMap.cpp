@@ -26,7 +26,10 @@ void EventMap::removeAllListener() {
     // Take the list first: a removal may run code that registers again.
     auto items = std::move(m_list);
     m_list.clear();
-    for (const auto& item : items) item.dispatcher->removeEventListener(item.eventType, item.listener, item.useCapture);
+    for (auto& item : items) {
+        item.dispatcher->removeEventListener(item.eventType, item.listener, item.useCapture);
+        item.dispatcher.reset(); // the hold on the source ends with its registration
+    }
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Sprite.h"
+#include "runtime/time/Delayed.h"
 #include "runtime/time/Tweens.h"
 
 namespace game {
@@ -33,11 +34,9 @@ void FadeScreenHelp::start() {
     parent->addChild(veil);
     veil->setAlpha(1);
     rt::TweenOptions options;
-    std::weak_ptr<rt::Shape> weak = veil;
-    options.onComplete = [weak] {
-        if (auto v = weak.lock())
-            if (auto p = v->parent()) p->removeChild(v);
-    };
+    options.onComplete = rt::whileAlive(veil.get(), [](rt::Shape& v) {
+        if (auto p = v.parent()) p->removeChild(&v);
+    });
     rt::Tweens::to(veil, kFadeSeconds, {{"alpha", 0}}, options);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "runtime/core/DisplayObjectContainer.h"
 #include "common/IDispose.h"
+#include "runtime/core/DisplayObjectContainer.h"
 
 namespace game {
 

@@ -1,10 +1,16 @@
 #include "ui/MathUtils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "runtime/core/Runtime.h"
 
 namespace game {
+
+double MathUtils::stepInTenths(double level, double step) {
+    return std::clamp(std::round((level + step) * 10) / 10, 0.0, 1.0);
+}
 
 namespace {
 struct RandomSource {

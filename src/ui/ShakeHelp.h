@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "common/IDispose.h"
 #include "runtime/core/DisplayObject.h"
 #include "runtime/core/Object.h"
-#include "common/IDispose.h"
 #include "ui/SwingTilt.h"
 
 namespace game {

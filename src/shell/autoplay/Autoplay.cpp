@@ -1,8 +1,9 @@
+#include "shell/autoplay/Autoplay.h"
+
 #include <cstdio>
 #include <exception>
 #include <memory>
 
-#include "app/Autoplay.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/render/SnapshotWriter.h"
@@ -20,8 +21,6 @@ constexpr double kVeilMs = 1600;         // the white veil of a scene change las
 constexpr double kPopInMs = 600;         // the next button's pop-in
 constexpr int kFinaleIndex = 15;
 constexpr int kPasses = 2; // the player replays once: the second finale ends the run
-
-const bool registered = app::setAutoplay(&runAutoplay);
 
 class Snapshots {
 public:

@@ -51,8 +51,4 @@ public:
     static std::unique_ptr<AutoplayStrategy> make(int index); // null when none
 };
 
-// The --headless --autoplay player: loads the game, taps through, exits 0 when the finale
-// shows, non-zero when a scene takes longer than its time limit.
-int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir);
-
 } // namespace game

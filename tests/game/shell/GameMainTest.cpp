@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/time/Clock.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"
@@ -63,8 +63,9 @@ TEST_F(GameMainTest, TheGameStartsAtTheFirstPollAfterTheFiveSecondTimer) {
 TEST_F(GameMainTest, SlowTicksStartTheGameOneSecondAfterTheBarIsFull) {
     // 120 ticks of 69.4 ms: the bar is full after about 8.3 s, long after the timer.
     const double started = timeToTitle(1000.0 / 24 * 2 / 3);
-    EXPECT_GE(started, 120 * 1000.0 / 24 * 5 / 3 + 1000);
-    EXPECT_LT(started, 120 * 1000.0 / 24 * 5 / 3 + 1000 + 150);
+    // Full at 8333 ms; the next poll of the one-second interval starts the game.
+    EXPECT_GE(started, 9333.3);
+    EXPECT_LT(started, 9483.4);
 }
 
 TEST_F(GameMainTest, SoundGateDoesNothingDuringThePreloader) {

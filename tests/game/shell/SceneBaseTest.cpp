@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "common/API.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Pointer.h"
-#include "common/API.h"
 #include "shell/BaseGameStep.h"
 #include "shell/DataVo.h"
 #include "shell/NormalBaseGameStep.h"
@@ -20,6 +22,23 @@ public:
 
 protected:
     void onEnterFrame(rt::Event&) override { ++ticks; }
+};
+
+// A tool that records what the scene tells it of presses.
+class PressedTool : public rt::Sprite {
+public:
+    void setIsMouseDown(bool down) { presses.push_back(down); }
+    std::vector<bool> presses;
+};
+
+class ToolStep : public BaseGameStep {
+public:
+    void play(std::shared_ptr<rt::MovieClip> main) override {
+        BaseGameStep::play(main);
+        tool = takeTool<PressedTool>("tool");
+    }
+    using BaseGameStep::showNext;
+    std::shared_ptr<PressedTool> tool;
 };
 
 class PlainStep : public NormalBaseGameStep {
@@ -122,6 +141,43 @@ TEST_F(SceneBaseTest, NextButtonDisposesTheSceneAndSendsNextGameOnce) {
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(step->ticks, ticks);
     step->dispose(); // the sequencer's second dispose is harmless
+}
+
+TEST_F(SceneBaseTest, ATakenToolHangsOnThePointerHearsPressesAndHidesOverTheShownNextButton) {
+    auto drawn = std::make_shared<PressedTool>();
+    drawn->setName("tool");
+    main->addChild(drawn);
+    auto step = std::make_shared<ToolStep>();
+    step->play(main);
+    ASSERT_EQ(step->tool, drawn);
+    EXPECT_FALSE(drawn->mouseEnabled());
+    EXPECT_FALSE(rt::Mouse::visible());
+    EXPECT_TRUE(CursorManager::getInstance()->isDrag());
+
+    h.pointerMove(300, 200);
+    h.tick();
+    const rt::Point at = drawn->localToGlobal({0, 0});
+    EXPECT_DOUBLE_EQ(at.x, 300);
+    EXPECT_DOUBLE_EQ(at.y, 200);
+    h.pointerDown(300, 200);
+    h.pointerUp(300, 200);
+    EXPECT_EQ(drawn->presses, (std::vector<bool>{true, false}));
+
+    step->showNext();
+    h.pointerMove(940, 690);
+    h.tick();
+    EXPECT_FALSE(drawn->visible());
+    EXPECT_TRUE(rt::Mouse::visible());
+    h.pointerMove(300, 200);
+    h.tick();
+    EXPECT_TRUE(drawn->visible());
+    EXPECT_FALSE(rt::Mouse::visible());
+
+    step->dispose();
+    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    h.pointerMove(940, 690);
+    h.tick();
+    EXPECT_TRUE(drawn->visible()); // no longer watched
 }
 
 TEST_F(SceneBaseTest, NormalBaseSendsNextGameOnceAndDropsItsListeners) {

@@ -3,12 +3,12 @@
 #include <any>
 #include <optional>
 
+#include "common/API.h"
+#include "common/HandlerAction.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Error.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
-#include "common/HandlerAction.h"
 
 namespace game {
 namespace {

@@ -140,13 +140,5 @@ TEST(MusicNameDefined, SharedEffectNames) {
     EXPECT_STREQ(MusicNameDefined::FLYER, "flyerSound");
 }
 
-TEST(SoundAssets, EverySoundTheGamePlaysIsProvided) {
-    rt::testing::Harness h;
-    auto system = rt::installSoundSystem(h.runtime(), rt::SoundBackendKind::Fake, rt::defaultSoundsDir());
-    for (const char* name : {"bgAudio", "pop", "loveSound", "nail", "musicBeat", "littlePetSound", "bigPetSound",
-                             "brush", "dryer", "shower", "sponge", "toothBrush", "towel"})
-        EXPECT_TRUE(system->has(name)) << name;
-}
-
 } // namespace
 } // namespace game

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 
+#include "common/HandlerAction.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/testing/Harness.h"
-#include "common/HandlerAction.h"
 #include "ui/DisVisibleChangeHelp.h"
 #include "ui/ElasticBtnHelps.h"
 #include "ui/FadeScreenHelp.h"
@@ -41,9 +40,8 @@ TEST(ShakeHelp, LeansIntoMovementAndReleasesTheOldClip) {
     EXPECT_NEAR(first->rotation(), 0, 1e-6); // upright (the short factor leaves a hair)
     first->setX(10);
     h.tick();
-    // swxs = 10 * 0.8 = 8; 270 + deg(atan2(35, -8)) reduced into -180..180
-    const double expected = 270 + 57.29578 * std::atan2(35.0, -8.0) - 360;
-    EXPECT_NEAR(first->rotation(), expected, 1e-6);
+    // A move of 10 gives a swing velocity of 8 and a lean of about 12.9 degrees.
+    EXPECT_NEAR(first->rotation(), 12.875002, 1e-6);
     EXPECT_GT(first->rotation(), 0); // clockwise while moving right
 
     auto second = h.add(test::box(0, 0, 10, 10));

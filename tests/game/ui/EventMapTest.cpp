@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/shell/GameFixtures.h"
 #include "runtime/testing/Harness.h"
 #include "ui/CursorManager.h"
@@ -51,21 +54,36 @@ TEST_F(EventMapTest, CaptureTypeSourceAndMethodMakeDistinctRecords) {
     EXPECT_EQ(counter->calls, 4);
 }
 
+// A source held only by the map goes when the map lets go of its registration, so the order in
+// which the sources go is the order of release.
+class NamedSource : public rt::EventDispatcher {
+public:
+    NamedSource(std::string name, std::vector<std::string>& gone) : m_name(std::move(name)), m_gone(gone) {}
+    ~NamedSource() override { m_gone.push_back(m_name); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_gone;
+};
+
 TEST_F(EventMapTest, ReleasesInTheOrderFirstRecorded) {
-    std::vector<std::string> order;
-    auto a = rt::Listener::function("a", [](rt::Event&) {});
-    auto b = rt::Listener::function("b", [](rt::Event&) {});
-    map.addListener(child, "x", a);
-    map.addListener(parent, "y", b);
-    map.addListener(child, "x", a);
-    ASSERT_EQ(map.list().size(), 2u);
-    EXPECT_EQ(map.list()[0].eventType, "x");
-    EXPECT_EQ(map.list()[1].eventType, "y");
-    // Watching the sources lose them: the first record goes first.
-    map.removeListener(child, "x", a);
-    EXPECT_FALSE(child->hasEventListener("x"));
-    EXPECT_TRUE(parent->hasEventListener("y"));
-    EXPECT_EQ(map.list().size(), 1u);
+    std::vector<std::string> gone;
+    auto first = std::make_shared<NamedSource>("first", gone);
+    auto second = std::make_shared<NamedSource>("second", gone);
+    auto third = std::make_shared<NamedSource>("third", gone);
+    map.addListener(first, "x", rt::Listener(counter, &Counter::on));
+    map.addListener(second, "y", rt::Listener(counter, &Counter::on));
+    map.addListener(first, "x", rt::Listener(counter, &Counter::on)); // a repeat keeps its first place
+    map.addListener(third, "z", rt::Listener(counter, &Counter::on));
+    ASSERT_EQ(map.list().size(), 3u);
+    first.reset();
+    second.reset();
+    third.reset();
+    ASSERT_TRUE(gone.empty());
+
+    map.removeAllListener();
+    EXPECT_EQ(gone, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(map.list().empty());
 }
 
 TEST_F(EventMapTest, RemovingAnUnrecordedListenerStillUnregistersIt) {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "common/API.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/core/Error.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "ui/ArrayUtils.h"
 #include "ui/BtnMoreGame.h"
 #include "ui/MathUtils.h"
@@ -50,8 +50,20 @@ TEST(ArrayUtils, PicksUniformlyAmongAllRemainingElementsTheLastIncluded) {
 }
 
 TEST(MathUtils, DegUsesTheGamesOwnFactor) {
-    EXPECT_DOUBLE_EQ(MathUtils::deg(M_PI), M_PI * 57.29578);
-    EXPECT_NEAR(MathUtils::deg(M_PI), 180.0000015, 1e-6);
+    // 57.29578 per radian, a hair more than a true half turn.
+    EXPECT_NEAR(MathUtils::deg(M_PI), 180.0000015, 1e-7);
+    EXPECT_GT(MathUtils::deg(M_PI), 180.0);
+}
+
+TEST(MathUtils, StepsInTenthsLandExactlyOnTheEnds) {
+    struct Case {
+        double level, step, expected;
+    };
+    for (const Case c : {Case{0.7, 0.1, 0.8}, Case{0.9, 0.2, 1}, Case{1, 0.1, 1}, Case{0.1, -0.2, 0}, Case{0.3, -0.1, 0.2}})
+        EXPECT_EQ(MathUtils::stepInTenths(c.level, c.step), c.expected) << c.level << " + " << c.step;
+    double level = 0;
+    for (int i = 0; i < 10; ++i) level = MathUtils::stepInTenths(level, 0.1);
+    EXPECT_EQ(level, 1.0);
 }
 
 TEST(ParamEvent, DefaultsToItsOwnTypeWithoutData) {

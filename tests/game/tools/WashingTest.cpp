@@ -4,11 +4,11 @@
 #include "runtime/assets/Library.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
+#include "sound/MusicController.h"
 #include "tools/Bubble.h"
 #include "tools/FoamBubble.h"
 #include "tools/Shower.h"
 #include "tools/Sponge.h"
-#include "sound/MusicController.h"
 #include "ui/MathUtils.h"
 
 namespace game {

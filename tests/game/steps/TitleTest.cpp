@@ -1,10 +1,10 @@
 // The title's play button and the pet choice.
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "shell/DataVo.h"
 #include "steps/GameStep1.h"
 #include "steps/HomeGameStep.h"

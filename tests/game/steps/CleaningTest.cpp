@@ -1,17 +1,18 @@
 // The flies, sponge and shower scenes on small scene frames built from a test manifest.
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "steps/GameStep2.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"
 #include "tools/Bubble.h"
 #include "tools/HouseFly.h"
+#include "ui/CursorManager.h"
 #include "ui/MathUtils.h"
 #include "ui/ProgressBar.h"
 
@@ -302,6 +303,22 @@ TEST(ShowerSceneTest, AnEmptyFoamLayerEndsTheSceneOnTheFirstPressedTick) {
     EXPECT_FALSE(s.nextShown());
     s.scrubAt({600, 300});
     EXPECT_TRUE(s.nextShown());
+}
+
+TEST(ShowerSceneTest, TheShowerStaysHiddenAfterThePointerPassedOverTheShownNextButton) {
+    SceneFixture<GameStep4> s("ShowerScene");
+    auto shower = s.child("shower");
+    s.scrubAt({600, 300});
+    s.h.pointerUp(600, 300);
+    ASSERT_TRUE(s.nextShown());
+    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    s.h.pointerMove(970, 50);
+    s.h.tick();
+    EXPECT_FALSE(shower->visible());
+    s.h.pointerMove(600, 300);
+    s.h.tick();
+    EXPECT_FALSE(shower->visible()); // this scene leaves isDrag unset
+    EXPECT_TRUE(rt::Mouse::visible());
 }
 
 // ---- flies

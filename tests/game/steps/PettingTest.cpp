@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "common/API.h"
 #include "game/shell/GameFixtures.h"
 #include "game/steps/SceneFixture.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
-#include "common/API.h"
 #include "steps/GameStep13.h"
 #include "tools/PetLoveCircle.h"
 #include "ui/ProgressBar.h"

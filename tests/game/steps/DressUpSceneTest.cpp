@@ -1,11 +1,11 @@
 // The dress-up scene and the finale played through the sequencer on a small manifest.
 #include <gtest/gtest.h>
 
+#include "common/API.h"
 #include "dressup/DressControllerPanel.h"
 #include "dressup/FreshDressUtils.h"
 #include "game/dressup/DressFixture.h"
 #include "game/shell/DocumentFixture.h"
-#include "common/API.h"
 #include "steps/GameStep14.h"
 #include "steps/GameStep15.h"
 #include "ui/ParamEvent.h"

@@ -179,12 +179,10 @@ TEST_F(DressPanelTest, TheItemLeansIntoItsMovesAndRightsItselfAtRest) {
     ASSERT_TRUE(item);
     h.tick();
     EXPECT_NEAR(item->rotation(), 0, 1e-5); // the game's own degree factor is not exact
-    // One step of 100 to the left: velocity -60, rotation 270 + deg(atan2(35, 60)) reduced.
+    // One step of 100 to the left: a swing velocity of -60, a lean of about 59.7 degrees.
     h.pointerMove(from.x - 100, from.y);
     h.tick();
-    EXPECT_NEAR(item->rotation(), 270 + 57.29578 * std::atan2(35.0, 60.0) - 360, 1e-6);
-    EXPECT_GT(item->rotation(), -90);
-    EXPECT_LT(item->rotation(), 0);
+    EXPECT_NEAR(item->rotation(), -59.743563, 1e-6);
     h.tick(60);
     EXPECT_NEAR(item->rotation(), 0, 1e-3);
     h.pointerUp(from.x - 100, from.y);
@@ -205,6 +203,25 @@ TEST_F(DressPanelTest, ASecondPressEndsTheFirstDrag) {
     h.pointerUp(kPetX, kPetY);
     EXPECT_EQ(DataVo::data()["p1"], 3);
     EXPECT_EQ(sent, std::vector<std::string>{"p1=3"});
+}
+
+// The finished drag of a dropped item is not ended again by the next press: the worn item's
+// button stays off its page while the next item is dragged.
+TEST_F(DressPanelTest, TheWornItemsButtonStaysHiddenWhileTheNextItemIsDragged) {
+    dragTo(buttonCentre(5), {kPetX, kPetY});
+    ASSERT_EQ(DataVo::data()["p1"], 5);
+    ASSERT_FALSE(button("p1_5")->visible());
+
+    const rt::Point next = buttonCentre(6);
+    h.pointerMove(next.x, next.y);
+    h.pointerDown(next.x, next.y);
+    EXPECT_FALSE(button("p1_5")->visible());
+    EXPECT_FALSE(button("p1_6")->visible());
+    EXPECT_FALSE(rt::Mouse::visible());
+    h.pointerMove(kAway.x, kAway.y);
+    h.pointerUp(kAway.x, kAway.y);
+    EXPECT_FALSE(button("p1_5")->visible());
+    EXPECT_TRUE(button("p1_6")->visible());
 }
 
 TEST_F(DressPanelTest, APageSwitchLeavesTheOldPagesListenersAndEffectsDead) {

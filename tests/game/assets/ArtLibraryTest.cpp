@@ -201,9 +201,10 @@ TEST_F(LibraryWalk, DressItemsAndPanelButtons) {
     EXPECT_EQ(clip("Heart")->totalFrames(), 80);
 }
 
-TEST_F(LibraryWalk, EverySoundIsRegistered) {
-    auto sounds = rt::SoundSystem::of(harness.runtime());
-    if (!sounds || sounds->names().empty()) GTEST_SKIP() << "no sounds in assets/sounds yet";
+TEST_F(LibraryWalk, EverySoundTheGamePlaysIsProvided) {
+    auto sounds = rt::installSoundSystem(harness.runtime(), rt::SoundBackendKind::Fake, ASSETS / "sounds");
+    ASSERT_TRUE(sounds);
+    ASSERT_FALSE(sounds->names().empty()) << "no sounds in " << (ASSETS / "sounds");
     for (const std::string name : {"bgAudio", "pop", "loveSound", "nail", "musicBeat", "littlePetSound",
                                    "bigPetSound", "brush", "dryer", "shower", "sponge", "toothBrush", "towel"})
         EXPECT_TRUE(sounds->has(name)) << name;
