@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "common/API.h"
+#include "corvane/Corvane.h"
+#include "corvane/moregames/CorvaneOutClickSound.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/platform/Settings.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
 #include "shell/DataVo.h"
@@ -63,8 +66,12 @@ void GameMain::initStage() {
 
 void GameMain::frameOneSetup() {
     // Advert manager: create AdMobAsV3 (or destroy the banner of the existing one) here.
-    // Cross-promotion: Corvane::init with the game key, subscribe "moreAppsClicked",
-    // "moreAppsDismissed", "bannerClicked" on its DISPACHER, CorvaneOutClick = false.
+    corvane::Corvane::init(rt::Settings::current().gameKey());
+    CorvaneOutClick = false;
+    m_corvaneSound = corvane::CorvaneOutClickSound::start(
+        {[this](bool on) { activateSound(on); }, [this] { chartBoostInterstitial = true; },
+         [] { return false; /* the leave dialog's resumeOn, once it exists */ },
+         [] { /* advert banner: adMob->setVisibility(true) */ }});
     // Rating prompt: create RatePrompt where the advert manager reports support.
     chartboostMuteSound = false;
     chartBoostInterstitial = false;
@@ -188,7 +195,7 @@ void GameMain::activateSound(bool on) {
 void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");
     // Advert banner: adMob->setVisibility(false).
-    // More-games panel: Corvane::showMoreGamesApp(this).
+    corvane::Corvane::showMoreGamesApp(selfAs<rt::DisplayObject>());
 }
 
 void GameMain::onMoreGame() { btnLinkHandler(); }

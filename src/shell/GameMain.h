@@ -11,6 +11,10 @@
 #include "shell/IGameStep.h"
 #include "shell/StepRegistry.h"
 
+namespace corvane {
+class CorvaneOutClickSound;
+}
+
 namespace game {
 
 class API;
@@ -81,6 +85,7 @@ protected:
     std::shared_ptr<MouseHideHelp> m_sliderHideHelp;
     std::shared_ptr<MouseHideHelp> m_musicHideHelp;
     unsigned m_id = 0;
+    std::shared_ptr<corvane::CorvaneOutClickSound> m_corvaneSound; // sound around the promotion's links
 };
 
 } // namespace game
