@@ -34,6 +34,8 @@ void tickFor(rt::Runtime& runtime, double ms) {
         } catch (const std::exception& e) {
             rt::trace(std::string("autoplay: ") + e.what());
         }
+        // At a pace one can watch in the window.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 }
 
