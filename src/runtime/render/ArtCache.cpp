@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,12 +12,15 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt {
 
 namespace {
 
 constexpr int kMaxRasterSide = 4096;
+constexpr int kMinBucket = -24, kMaxBucket = 24; // 1/64 .. 64
+constexpr double kMinHitScale = 0.75;
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
@@ -33,7 +37,7 @@ std::vector<ArtCache*>& liveCaches() {
 
 int bucketOf(double deviceScale) {
     double s = std::clamp(deviceScale, 1.0 / 64, 64.0);
-    return static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9));
+    return std::clamp(static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9)), kMinBucket, kMaxBucket);
 }
 
 std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string& elementId, double scale) {
@@ -48,6 +52,7 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     raster->height = static_cast<int>(py1 - py0);
     raster->scale = scale;
     raster->origin = {px0 / scale, py0 / scale};
+    raster->userToPixel = {scale, 0, 0, scale, -px0, -py0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
     cairo_t* cr = cairo_create(raster->surface);
     cairo_scale(cr, scale, scale);
@@ -72,6 +77,8 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     raster->width = static_cast<int>(px1 - px0);
     raster->height = static_cast<int>(py1 - py0);
     raster->origin = {px0, py0};
+    raster->scale = deviceScaleOf(m);
+    raster->userToPixel = {m.a, m.b, m.c, m.d, m.tx - px0, m.ty - py0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
     // Shrunk below a pixel (a grow or shrink tween at its end) it shows nothing, and the SVG
     // renderer refuses such sizes: leave the raster clear.
@@ -102,8 +109,10 @@ size_t Raster::bytes() const {
 
 int Raster::alphaAt(const Point& user) const {
     if (!surface) return 0;
-    int px = static_cast<int>(std::floor((user.x - origin.x) * scale));
-    int py = static_cast<int>(std::floor((user.y - origin.y) * scale));
+    Point p = userToPixel.transformPoint(user);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
+    int px = static_cast<int>(std::clamp(std::floor(p.x), -1.0, double(width)));
+    int py = static_cast<int>(std::clamp(std::floor(p.y), -1.0, double(height)));
     if (px < 0 || py < 0 || px >= width || py >= height) return 0;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
@@ -126,12 +135,56 @@ void ArtCache::forgetDocument(unsigned long serial) {
 
 double ArtCache::bucketScale(double deviceScale) { return std::pow(2.0, bucketOf(deviceScale) / 4.0); }
 
+template <class Visit>
+void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, Visit visit) {
+    for (auto it = entries_.lower_bound(Key{serial, elementId, INT_MIN, {}});
+         it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId; ++it)
+        visit(std::get<2>(it->first), *it->second.raster);
+}
+
+bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& elementId) {
+    bool any = false;
+    forEachRasterOf(document.serial(), elementId, [&](int, const Raster&) { any = true; });
+    return any;
+}
+
+bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
+
+const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {
+    auto start = std::chrono::steady_clock::now();
+    auto made = make();
+    rasterMsThisFrame_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return insert(key, std::move(made));
+}
+
 const Raster* ArtCache::raster(const SvgDocument& document, const std::string& elementId, double deviceScale) {
     int bucket = bucketOf(deviceScale);
-    return lookup(document, elementId, bucket, std::pow(2.0, bucket / 4.0));
+    Key key{document.serial(), elementId, bucket, {}};
+    if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
+    if (!budgetLeft()) {
+        const Raster* nearest = nullptr;
+        int distance = INT_MAX;
+        forEachRasterOf(document.serial(), elementId, [&](int other, const Raster& r) {
+            if (other < kMinBucket || other > kMaxBucket || !r.surface) return;
+            int d = std::abs(other - bucket) * 2 - (other > bucket); // finer wins a tie
+            if (d < distance) {
+                distance = d;
+                nearest = &r;
+            }
+        });
+        if (nearest) return nearest;
+    }
+    const double scale = std::pow(2.0, bucket / 4.0);
+    return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
 const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string& elementId) {
+    // Whatever is already drawn of it answers, if fine enough to tell thin parts apart.
+    const Raster* finest = nullptr;
+    forEachRasterOf(document.serial(), elementId, [&](int, const Raster& r) {
+        if (r.surface && r.scale >= kMinHitScale && (!finest || r.scale > finest->scale)) finest = &r;
+    });
+    if (finest) return finest;
     // Small drawings get a finer raster so that thin parts still have pixels.
     Rectangle b = document.bounds(elementId);
     double longest = std::max(b.width, b.height);
@@ -187,7 +240,10 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     if (!entry) {
         auto seen = sightings_.find(key);
         bool steady = seen != sightings_.end() && seen->second + 1 >= frame_;
-        if (!steady || bakesThisFrame_ >= kBakesPerFrame) {
+        // A drawing never drawn has nothing to stand in: rasterising it now at its transform
+        // costs what rasterising its scale bucket would, and is exact.
+        bool firstSight = !hasRasterOf(document, elementId);
+        if (!firstSight && (!steady || bakesThisFrame_ >= kBakesPerFrame || !budgetLeft())) {
             sightings_[key] = frame_;
             return {};
         }
@@ -197,9 +253,9 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         if (device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
             device.height > kMaxRasterSide)
             return {}; // too big to keep: stays resampled
-        sightings_.erase(seen);
+        if (seen != sightings_.end()) sightings_.erase(seen);
         ++bakesThisFrame_;
-        insert(key, bake(document, elementId, snapped));
+        timedInsert(key, [&] { return bake(document, elementId, snapped); });
         entry = &entries_.find(key)->second;
     }
     const Raster* r = entry->raster.get();
@@ -260,6 +316,7 @@ void ArtCache::beginFrame() {
     ++frame_;
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
+    rasterMsThisFrame_ = 0;
     if (treeSightings_.size() > 4096)
         for (auto it = treeSightings_.begin(); it != treeSightings_.end();)
             it = it->second.last + 1 < frame_ ? treeSightings_.erase(it) : std::next(it);

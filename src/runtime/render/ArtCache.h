@@ -24,6 +24,7 @@ struct Raster {
     cairo_surface_t* surface = nullptr; // owned
     Point origin;
     double scale = 1;
+    Matrix userToPixel; // where a user point lands in the raster (baked rasters too)
     int width = 0, height = 0;
     ~Raster();
     Raster() = default;
@@ -58,17 +59,23 @@ public:
     static double bucketScale(double deviceScale);
 
     // A raster of the drawing at bucketScale(deviceScale), made on first use; null when the
-    // drawing has no ink.
+    // drawing has no ink. Once this frame's rasterising time is spent, the nearest bucket
+    // already made stands in until a later frame.
     const Raster* raster(const SvgDocument& document, const std::string& elementId, double deviceScale);
     // The drawing baked at device transform `m` (snapped to a grid fine enough that no point
-    // moves by more than kBakeDrift pixels either way), or nothing yet: a transform is baked once it is
-    // asked for in two successive frames, so drawings in motion are not re-rendered every frame;
-    // and at most kBakesPerFrame per frame, so a new scene does not stall one frame.
+    // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
+    // first time is baked at once (it has no raster to stand in); a new transform of one already
+    // shown once it is asked for in two successive frames, so drawings in motion are not
+    // re-rendered every frame. At most kBakesPerFrame, and kRasterBudgetMs of rasterising, per
+    // frame, so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn).
     void beginFrame();
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
+    static constexpr double kRasterBudgetMs = 4;
+    // Whether this frame has rasterising time left.
+    bool budgetLeft() const;
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
@@ -82,7 +89,8 @@ public:
     static constexpr int kTreeBakesPerFrame = 8;
     static constexpr int kTreeSteadyFrames = 3;
 
-    // The raster kept for pixel hit tests (a fixed, moderate scale).
+    // A raster for pixel hit tests: the finest one already made of the drawing, else one made
+    // at a fixed, moderate scale.
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
     size_t bytes() const { return bytes_; }
@@ -99,6 +107,10 @@ private:
         std::list<Key>::iterator lru;
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
+    // The drawing's rasters already made (every bucket and transform), any order.
+    template <class Visit> void forEachRasterOf(unsigned long serial, const std::string& elementId, Visit visit);
+    bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
+    const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
@@ -116,6 +128,7 @@ private:
     std::map<Key, TreeSighting> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
+    double rasterMsThisFrame_ = 0;
     int treeBakesThisFrame_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 
 namespace {
@@ -143,8 +144,10 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(64 << 20);
+    EXPECT_NE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 60)).raster, nullptr)
+        << "a drawing's first sight: nothing to stand in for it";
     rt::Matrix still = rt::Matrix::compose(100, 80, 0.8, 0.8, 30);
-    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "first sight";
+    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "a new transform of a drawing shown before";
     cache.beginFrame();
     rt::Blit blit = cache.baked(*doc, "", still);
     ASSERT_NE(blit.raster, nullptr) << "held for a second frame";
@@ -185,12 +188,51 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
         return baked;
     };
     rt::ArtCache roomy(64 << 20), small(2 << 20);
-    EXPECT_EQ(scene(roomy), 0);
-    EXPECT_EQ(scene(roomy), rt::ArtCache::kBakesPerFrame);
-    EXPECT_EQ(scene(roomy), 100);
+    EXPECT_EQ(scene(roomy), 1) << "the first sight only";
+    const int second = scene(roomy);
+    EXPECT_GT(second, 1);
+    EXPECT_LE(second, 1 + rt::ArtCache::kBakesPerFrame);
+    int frames = 2;
+    while (scene(roomy) < 100 && frames < 100) ++frames;
+    EXPECT_LT(frames, 100) << "the whole scene is baked in the end";
     for (int frame = 0; frame < 4; ++frame) scene(small);
     EXPECT_LE(small.bytes(), small.byteBudget());
     EXPECT_GT(small.entries(), 1u);
+}
+
+TEST(ArtCache, OnceAFramesRasterisingTimeIsSpentTheNearestBucketStandsIn) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(256 << 20);
+    double scale = 1;
+    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
+    ASSERT_FALSE(cache.budgetLeft());
+    const size_t entries = cache.entries();
+    const rt::Raster* near = cache.raster(*doc, "", scale * 1.2);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(cache.entries(), entries) << "nothing rasterised";
+    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale), 1e-9) << "the nearest bucket";
+    cache.beginFrame();
+    const rt::Raster* exact = cache.raster(*doc, "", scale * 1.2);
+    EXPECT_EQ(cache.entries(), entries + 1);
+    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale * 1.2), 1e-9);
+}
+
+TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
+    rt::testing::Harness h;
+    auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
+    drawing->setX(200);
+    drawing->setY(200);
+    drawing->setRotation(30);
+    rt::renderToSurface(h.stage());
+    auto& cache = rt::ArtCache::current();
+    const size_t entries = cache.entries();
+    // The ring is 100 across with a hole: its band is paint, its middle and corners are not.
+    EXPECT_TRUE(drawing->hitTestContent({0, -45}));
+    EXPECT_TRUE(drawing->hitTestContent({45, 0}));
+    EXPECT_FALSE(drawing->hitTestContent({0, 0}));
+    EXPECT_FALSE(drawing->hitTestContent({-48, -48}));
+    EXPECT_EQ(cache.entries(), entries) << "no raster made for the hit tests";
 }
 
 } // namespace
