@@ -1,6 +1,7 @@
 // The built-in player through both passes of the game with a fixed random seed, every frame
 // drawn into a 1024 x 768 ARGB surface as the window draws it. Prints per scene the median, 95th
-// percentile and worst frame (tick and drawing), and the peak memory.
+// percentile and worst frame (tick and drawing), and the peak memory. Paced at the frame rate like
+// the window: a run takes as long as playing does.
 // Targets: every scene's 95th percentile under 8 ms, no frame over 16 ms, peak under 150 MB.
 #include <cairo.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 #include "SourceTree.h"
 
@@ -18,6 +20,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/media/Sound.h"
 #include "runtime/platform/Settings.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/FrameStats.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/Fonts.h"
@@ -66,15 +69,31 @@ int main() {
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
         rt::FrameStats stats;
-        // A frame runs from the end of one drawing to the end of the next: the tick, the player's
-        // step and the drawing.
+        // A frame runs from the end of one frame's wait to the end of the next drawing: the tick,
+        // the player's step and the drawing.
+        rt::ArtCache::current().prefetchFiles(true);
+        // Paced at the frame rate as the window is, so that the idle time between frames is there.
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(1000.0 / stage.frameRate()));
         auto last = Clock::now();
+        auto deadline = last;
+        const bool tellSlow = std::getenv("BENCH_SLOW_FRAMES") != nullptr;
         runtime.setTickHook(rt::TickPhase::Draw, "bench-draw", [&] {
+            auto ticked = Clock::now();
             renderer.drawStage(stage);
             cairo_surface_flush(surface.get());
             auto now = Clock::now();
-            stats.record(sceneName(), std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            stats.record(sceneName(), ms);
+            if (tellSlow && ms > 16)
+                std::printf("slow frame in %s: %.1f ms, of which drawing %.1f ms\n", sceneName().c_str(), ms,
+                            std::chrono::duration<double, std::milli>(now - ticked).count());
+            deadline += period;
+            if (deadline > now)
+                std::this_thread::sleep_until(deadline);
+            else
+                deadline = now;
+            last = Clock::now();
         });
         result = game::runAutoplay(runtime, "");
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");

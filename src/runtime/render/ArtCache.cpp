@@ -2,7 +2,16 @@
 
 #include <cairo.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -69,7 +78,9 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
 
 // The drawing rendered with linear part (a, b, c, d) and sub-pixel offset (fx, fy); pixel (0, 0)
 // sits at the whole-pixel device offset stored in `origin`.
-std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+// Errors go to `error` when given (off the runtime's thread), else to the log.
+std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& elementId, const Matrix& m,
+                             std::string* error = nullptr) {
     auto raster = std::make_unique<Raster>();
     Rectangle device = m.transformRect(document.bounds(elementId));
     double px0 = std::floor(device.x) - 1, py0 = std::floor(device.y) - 1;
@@ -90,14 +101,124 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     try {
         document.render(cr, elementId);
     } catch (const std::exception& e) {
-        trace(std::string("artError: ") + e.what());
+        if (error)
+            *error = e.what();
+        else
+            trace(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
     return raster;
 }
 
+// The grid cell of a transform for a drawing of bounds `b` and the step of its linear part; false
+// for transforms too wild to bake.
+bool bakeCell(const Rectangle& b, const Matrix& m, std::array<int, 6>& cell, double& step) {
+    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|); rounding to the grid
+    // is off by half a step, the sub-pixel offset by half a sub-pixel step: together kBakeDrift.
+    double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
+    step = 2 * (ArtCache::kBakeDrift - 0.5 / kSubpixelSteps) / std::max(extent, 1.0);
+    const double linear[4] = {m.a, m.b, m.c, m.d};
+    for (int i = 0; i < 4; ++i) {
+        double q = std::round(linear[i] / step);
+        if (!std::isfinite(q) || std::abs(q) > 1e9) return false;
+        cell[i] = static_cast<int>(q);
+    }
+    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::abs(m.tx) > 1e7 || std::abs(m.ty) > 1e7) return false;
+    cell[4] = static_cast<int>(std::round((m.tx - std::floor(m.tx)) * kSubpixelSteps));
+    cell[5] = static_cast<int>(std::round((m.ty - std::floor(m.ty)) * kSubpixelSteps));
+    return true;
+}
+
+Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
+    return {cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
+            cell[5] / kSubpixelSteps};
+}
+
+bool tooBigToBake(const Rectangle& device) {
+    return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
+           device.height > kMaxRasterSide;
+}
+
 } // namespace
+
+// Bakes whole files on a thread of its own, each from the thread's own copy of the file, so that
+// a large backdrop is ready before the scene that shows it. It runs only on time the frames leave.
+class ArtCache::Prefetcher {
+public:
+    struct Job {
+        Key key;
+        std::string path;
+        Matrix m;
+    };
+    struct Done {
+        Key key;
+        std::unique_ptr<Raster> raster;
+    };
+
+    Prefetcher() : thread_([this] { run(); }) {}
+    ~Prefetcher() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        copies_.clear(); // on the owner's thread, which the art caches belong to
+    }
+    void add(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    std::vector<Done> takeDone() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+    bool idle() const {
+        std::lock_guard lock(mutex_);
+        return jobs_.empty() && !busy_;
+    }
+
+private:
+    void run() {
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // only when the frames leave the core free
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                if (stopping_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                busy_ = true;
+            }
+            std::unique_ptr<Raster> raster;
+            std::string error;
+            try {
+                auto& copy = copies_[job.path];
+                if (!copy) copy = SvgDocument::load(job.path, false);
+                raster = bake(*copy, "", job.m, &error);
+            } catch (const std::exception&) {
+                // the file drawn on the frames' thread reports it
+            }
+            std::lock_guard lock(mutex_);
+            if (raster && error.empty()) done_.push_back({std::move(job.key), std::move(raster)});
+            busy_ = false;
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    bool busy_ = false, stopping_ = false;
+    std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
+    std::thread thread_;                                              // last: starts once the rest is ready
+};
 
 Raster::~Raster() {
     if (surface) cairo_surface_destroy(surface);
@@ -125,6 +246,7 @@ ArtCache::ArtCache(size_t byteBudget) : budget_(byteBudget) { liveCaches().push_
 ArtCache::~ArtCache() {
     auto& caches = liveCaches();
     caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    prefetcher_.reset();
 }
 
 ArtCache& ArtCache::current() { return *Runtime::current().singleton<ArtCache>(); }
@@ -219,21 +341,10 @@ const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
 Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return {};
-    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|); rounding to the grid
-    // is off by half a step, the sub-pixel offset by half a sub-pixel step: together kBakeDrift.
-    double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
-    double step = 2 * (kBakeDrift - 0.5 / kSubpixelSteps) / std::max(extent, 1.0);
     std::array<int, 6> cell{};
-    const double linear[4] = {m.a, m.b, m.c, m.d};
-    for (int i = 0; i < 4; ++i) {
-        double q = std::round(linear[i] / step);
-        if (!std::isfinite(q) || std::abs(q) > 1e9) return {};
-        cell[i] = static_cast<int>(q);
-    }
-    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::abs(m.tx) > 1e7 || std::abs(m.ty) > 1e7) return {};
+    double step = 1;
+    if (!bakeCell(b, m, cell, step)) return {};
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    cell[4] = static_cast<int>(std::round((m.tx - ix) * kSubpixelSteps));
-    cell[5] = static_cast<int>(std::round((m.ty - iy) * kSubpixelSteps));
     Key key{document.serial(), elementId, kBakedBucket, cell};
 
     Entry* entry = find(key);
@@ -247,12 +358,8 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
             sightings_[key] = frame_;
             return {};
         }
-        Matrix snapped{cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
-                       cell[5] / kSubpixelSteps};
-        Rectangle device = snapped.transformRect(b);
-        if (device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
-            device.height > kMaxRasterSide)
-            return {}; // too big to keep: stays resampled
+        Matrix snapped = snappedMatrix(cell, step);
+        if (tooBigToBake(snapped.transformRect(b))) return {}; // too big to keep: stays resampled
         if (seen != sightings_.end()) sightings_.erase(seen);
         ++bakesThisFrame_;
         timedInsert(key, [&] { return bake(document, elementId, snapped); });
@@ -312,8 +419,39 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
 }
 
-void ArtCache::beginFrame() {
+void ArtCache::prefetchFiles(bool on) {
+    if (on && !prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
+    if (!on) prefetcher_.reset();
+}
+
+void ArtCache::adoptPrefetched() {
+    for (auto& done : prefetcher_->takeDone())
+        if (!entries_.count(done.key)) insert(done.key, std::move(done.raster));
+    if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
+    // Every file at the stage's scale and on whole pixels, as backdrops stand; the largest first.
+    auto files = SvgDocument::loadedFiles();
+    std::sort(files.begin(), files.end(), [](const auto& x, const auto& y) {
+        return x->bounds().width * x->bounds().height > y->bounds().width * y->bounds().height;
+    });
+    const Matrix stageScale{deviceScaleX_, 0, 0, deviceScaleY_, 0, 0};
+    for (const auto& file : files) {
+        Rectangle b = file->bounds();
+        std::array<int, 6> cell{};
+        double step = 1;
+        if (b.isEmpty() || !bakeCell(b, stageScale, cell, step)) continue;
+        Matrix snapped = snappedMatrix(cell, step);
+        if (tooBigToBake(snapped.transformRect(b))) continue;
+        Key key{file->serial(), "", kBakedBucket, cell};
+        if (entries_.count(key) || !prefetchAsked_.insert(key).second) continue;
+        prefetcher_->add({std::move(key), file->path(), snapped});
+    }
+}
+
+void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     ++frame_;
+    deviceScaleX_ = deviceScaleX;
+    deviceScaleY_ = deviceScaleY;
+    if (prefetcher_) adoptPrefetched();
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
     rasterMsThisFrame_ = 0;
@@ -350,6 +488,7 @@ void ArtCache::dropDocument(unsigned long serial) {
 
 void ArtCache::clear() {
     entries_.clear();
+    prefetchAsked_.clear();
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();

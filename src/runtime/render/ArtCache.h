@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -69,8 +70,13 @@ public:
     // re-rendered every frame. At most kBakesPerFrame, and kRasterBudgetMs of rasterising, per
     // frame, so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
-    // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn).
-    void beginFrame();
+    // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
+    // the stage's scale on the target).
+    void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);
+    // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need; off
+    // by default.
+    void prefetchFiles(bool on);
+    static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
     static constexpr double kRasterBudgetMs = 4;
@@ -114,6 +120,8 @@ private:
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
+    void adoptPrefetched();
+    class Prefetcher;
     void trim(const Key& keep);
 
     size_t budget_;
@@ -128,6 +136,9 @@ private:
     std::map<Key, TreeSighting> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
+    double deviceScaleX_ = 1, deviceScaleY_ = 1;
+    std::set<Key> prefetchAsked_;
+    std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
     double rasterMsThisFrame_ = 0;
     int treeBakesThisFrame_ = 0;
 };

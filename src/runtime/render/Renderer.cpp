@@ -111,7 +111,7 @@ bool flattened(const Matrix& m) {
 double deviceScaleOf(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
-    ArtCache::current().beginFrame();
+    ArtCache::current().beginFrame(scaleX, scaleY);
     signatures_.clear();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);

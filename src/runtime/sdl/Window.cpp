@@ -17,6 +17,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Renderer.h"
 
 namespace rt {
@@ -170,6 +171,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     hookKey_ = key;
     runtime_.setTickHook(TickPhase::Input, hookKey_, [this] { pollInput(); });
     runtime_.setTickHook(TickPhase::Draw, hookKey_, [this] { draw(); });
+    ArtCache::current().prefetchFiles(true); // the idle time between frames bakes art ahead
 }
 
 Window::~Window() {
@@ -189,7 +191,9 @@ int Window::run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime_.exitRequested()) {
+        auto start = clock::now();
         runGuarded("error in a frame", [this] { runtime_.tick(); });
+        if (frameObserver_) frameObserver_(std::chrono::duration<double, std::milli>(clock::now() - start).count());
         double fps = runtime_.stage().frameRate();
         auto period = std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double, std::milli>(1000.0 / (fps > 0 ? fps : 24)));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional> // before Pointer.h, which uses it without including it
 #include <string>
@@ -57,6 +58,8 @@ public:
 
     // Ticks at the stage's frame rate until the runtime is asked to exit; returns its exit code.
     int run();
+    // Called after each frame run() ticks with the time the frame took, in milliseconds.
+    void setFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
 
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
@@ -96,6 +99,7 @@ private:
     bool exposed_ = true; // the screen needs the picture again even if it has not changed
     bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;
+    std::function<void(double)> frameObserver_;
 };
 
 } // namespace rt
