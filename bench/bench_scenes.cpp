@@ -56,6 +56,9 @@ int main() {
         rt::Runtime runtime(options);
         rt::ensureFontConfig();
         rt::Settings::install(runtime, rt::Settings::load(options.product.settingsFile));
+        rt::ArtCache::current().setByteBudget(static_cast<size_t>(rt::Settings::current().number(
+                                                  rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb))
+                                              << 20);
         rt::installSoundSystem(runtime, rt::SoundBackendKind::Fake, options.product.soundsDir);
         std::mt19937_64 engine(20261223);
         game::MathUtils::setRandomSource([&engine] { return std::uniform_real_distribution<double>(0, 1)(engine); });
@@ -99,6 +102,8 @@ int main() {
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");
         cairo_destroy(cr);
         stats.print(std::cout);
+        std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,
+                    rt::ArtCache::current().byteBudget() / 1048576.0);
     }
     fs::remove_all(privateDir);
     if (result != 0) std::cerr << "the player did not reach the finale (" << result << ")\n";

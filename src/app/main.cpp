@@ -25,6 +25,7 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/FrameStats.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
@@ -53,6 +54,8 @@ void openLog(rt::Runtime& runtime, const app::Options& options) {
 void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
     openLog(runtime, options);
     rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
+    const double artMb = rt::Settings::current().number(rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb);
+    if (std::isfinite(artMb)) rt::ArtCache::current().setByteBudget(static_cast<size_t>(std::clamp(artMb, 8.0, 4096.0)) << 20);
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
     corvane::DesktopDevicePlugin::install();

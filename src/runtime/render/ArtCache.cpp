@@ -30,6 +30,7 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 constexpr int kMinBucket = -24, kMaxBucket = 24; // 1/64 .. 64
 constexpr double kMinHitScale = 0.75;
+constexpr double kPrefetchBucketSide = 960; // backdrops are not kept twice
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
@@ -49,7 +50,8 @@ int bucketOf(double deviceScale) {
     return std::clamp(static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9)), kMinBucket, kMaxBucket);
 }
 
-std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string& elementId, double scale) {
+std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string& elementId, double scale,
+                                  std::string* error = nullptr) {
     auto raster = std::make_unique<Raster>();
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return raster; // no ink: an empty raster, remembered so it is not measured again
@@ -69,7 +71,10 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     try {
         document.render(cr, elementId);
     } catch (const std::exception& e) {
-        trace(std::string("artError: ") + e.what());
+        if (error)
+            *error = e.what();
+        else
+            trace(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
@@ -149,7 +154,8 @@ public:
     struct Job {
         Key key;
         std::string path;
-        Matrix m;
+        Matrix m;          // baked at this transform ...
+        double scale = 0;  // ... or, when above 0, rasterised at this bucket scale
     };
     struct Done {
         Key key;
@@ -201,7 +207,7 @@ private:
             try {
                 auto& copy = copies_[job.path];
                 if (!copy) copy = SvgDocument::load(job.path, false);
-                raster = bake(*copy, "", job.m, &error);
+                raster = job.scale > 0 ? rasterise(*copy, "", job.scale, &error) : bake(*copy, "", job.m, &error);
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
@@ -442,8 +448,14 @@ void ArtCache::adoptPrefetched() {
         Matrix snapped = snappedMatrix(cell, step);
         if (tooBigToBake(snapped.transformRect(b))) continue;
         Key key{file->serial(), "", kBakedBucket, cell};
-        if (entries_.count(key) || !prefetchAsked_.insert(key).second) continue;
-        prefetcher_->add({std::move(key), file->path(), snapped});
+        if (!entries_.count(key) && prefetchAsked_.insert(key).second) prefetcher_->add({key, file->path(), snapped});
+        // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
+        // drawing that grows or turns, until its own raster is made.
+        if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) continue;
+        const int bucket = bucketOf(std::max(deviceScaleX_, deviceScaleY_));
+        Key bucketKey{file->serial(), "", bucket, {}};
+        if (!entries_.count(bucketKey) && prefetchAsked_.insert(bucketKey).second)
+            prefetcher_->add({bucketKey, file->path(), {}, std::pow(2.0, bucket / 4.0)});
     }
 }
 
@@ -461,6 +473,11 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     if (sightings_.size() > 4096)
         for (auto it = sightings_.begin(); it != sightings_.end();)
             it = it->second + 1 < frame_ ? sightings_.erase(it) : std::next(it);
+}
+
+void ArtCache::setByteBudget(size_t bytes) {
+    budget_ = bytes;
+    if (!lru_.empty()) trim(lru_.front());
 }
 
 void ArtCache::trim(const Key& keep) {

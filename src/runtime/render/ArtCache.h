@@ -48,7 +48,8 @@ struct Blit {
 // runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
-    explicit ArtCache(size_t byteBudget = 192u << 20);
+    static constexpr size_t kDefaultBudgetMb = 64;
+    explicit ArtCache(size_t byteBudget = kDefaultBudgetMb << 20);
     ~ArtCache();
 
     // The cache of the current runtime; throws rt::Error when there is none.
@@ -102,6 +103,8 @@ public:
     size_t bytes() const { return bytes_; }
     size_t entries() const { return entries_.size(); }
     size_t byteBudget() const { return budget_; }
+    // Drops the least recently used rasters until within the new bound.
+    void setByteBudget(size_t bytes);
     void clear();
 
 private:

@@ -132,6 +132,10 @@ TEST(ArtCache, RastersPerScaleBucketWithinABudget) {
     for (int i = 0; i < 24; ++i) cache.raster(*doc, "", 1 + i * 0.1);
     EXPECT_LE(cache.bytes(), cache.byteBudget());
     EXPECT_GT(cache.entries(), 1u);
+    const size_t before = cache.bytes();
+    cache.setByteBudget(before / 2);
+    EXPECT_LE(cache.bytes(), before / 2) << "a smaller bound drops rasters at once";
+    EXPECT_GE(cache.entries(), 1u);
 
     // The runtime's cache is the runtime's own: a new runtime starts with an empty one.
     rt::ArtCache::current().raster(*doc, "", 1);
