@@ -1,6 +1,11 @@
 #pragma once
+#include <memory>
+
+#include "runtime/platform/ads/Adverts.h"
 
 namespace game {
+
+class AdMobAsV3;
 
 // What the services around the game (adverts, dialogs, the cross-promotion sound gate) need of
 // the document clip, so that they don't depend on the shell that creates them.
@@ -20,6 +25,11 @@ public:
     bool chartBoostInterstitial = false;
     bool CorvaneOutClick = false;
     bool chartboostMuteSound = false;
+
+    // The advert manager, created on the first frame.
+    std::shared_ptr<AdMobAsV3> adMob;
+    // The Chartboost client, empty until it reports that it is initialised.
+    std::shared_ptr<rt::ads::ChartboostClient> chartBoost;
 };
 
 } // namespace game

@@ -1,13 +1,20 @@
 #include "shell/GameMain.h"
 
 #include <cmath>
+#include <functional>
 
+#include "ads/AdFrameActions.h"
+#include "ads/AdMobAsV3.h"
+#include "ads/ChartboostReports.h"
+#include "ads/RatePrompt.h"
 #include "common/API.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/platform/Capabilities.h"
+#include "runtime/platform/Settings.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
 #include "shell/DataVo.h"
@@ -62,13 +69,7 @@ void GameMain::initStage() {
 }
 
 void GameMain::frameOneSetup() {
-    // Advert manager: create AdMobAsV3 (or destroy the banner of the existing one) here.
-    // Cross-promotion: Corvane::init with the game key, subscribe "moreAppsClicked",
-    // "moreAppsDismissed", "bannerClicked" on its DISPACHER, CorvaneOutClick = false.
-    // Rating prompt: create RatePrompt where the advert manager reports support.
-    chartboostMuteSound = false;
-    chartBoostInterstitial = false;
-    // Chartboost: start the client on Android / iOS and wait for its "initialised" report.
+    startAdverts();
     auto& stage = rt::Runtime::current().stage();
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     stage.setAlign("TL");
@@ -95,6 +96,36 @@ void GameMain::frameOneSetup() {
     m_progressing = true;
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
     // Leave dialog: create LeaveUi with the stage and this clip.
+}
+
+// Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the
+// flags and the Chartboost client.
+void GameMain::startAdverts() {
+    if (!adMob) {
+        const auto& settings = rt::Settings::current();
+        auto& runtime = rt::Runtime::current();
+        adMob = AdMobAsV3::create(runtime.stagePtr(), settings.androidBannerId(), settings.androidInterstitialId(), "", "",
+                                  runtime.stage().stageWidth(), runtime.stage().stageHeight(), false, false);
+    } else if (adMob->isSupported()) {
+        adMob->destroyAd();
+    }
+    // Cross-promotion: Corvane::init with the game key, subscribe "moreAppsClicked",
+    // "moreAppsDismissed", "bannerClicked" on its DISPACHER, CorvaneOutClick = false.
+    if (adMob->isSupported() && !ratePrompt) {
+        if (rt::Capabilities::current().manufacturer.find("Android") != std::string::npos) {
+            rt::trace("[rating] android enabled");
+            ratePrompt = RatePrompt::create();
+        } else {
+            ratePrompt = RatePrompt::create(std::string());
+            ratePrompt->enableInlineStoreView();
+        }
+    }
+    chartboostMuteSound = false;
+    chartBoostInterstitial = false;
+    if (!m_chartboost) {
+        m_chartboost = std::make_shared<ChartboostReports>(*this);
+        m_chartboost->start(rt::ads::ChartboostClient::current());
+    }
 }
 
 void GameMain::progressing() {
@@ -133,11 +164,20 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
+    auto onFrame = [this](int frame, std::function<void(GameMain&)> action) {
+        if (frame <= m_main->totalFrames()) m_main->addFrameScript(frame - 1, rt::whileAlive(this, std::move(action)));
+    };
+    onFrame(1, [](GameMain& self) {
+        self.checkConsent(self.m_main);
+        self.m_main->stop();
+    });
+    onFrame(2, [](GameMain& self) { AdFrameActions::petChoice(self, self.ratePrompt.get()); });
+    onFrame(3, [](GameMain& self) { AdFrameActions::fliesScene(self); });
+    onFrame(16, [](GameMain& self) { AdFrameActions::finale(self); });
+}
+
+void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& /*main*/) {
     // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
-    m_main->addFrameScript(0, rt::whileAlive(m_main.get(), &rt::MovieClip::stop));
-    // Frame 2: destroy the banner; the rating prompt's dialog and event count.
-    // Frame 3: the top-centre banner on tablets.
-    // Frame 16: destroy and hide the banner, chartBoostInterstitial = true, the Chartboost interstitial.
 }
 
 void GameMain::setStartScript() {
@@ -148,6 +188,8 @@ void GameMain::setStartScript() {
         return;
     }
     installMainFrameActions();
+    // The main clip already shows frame 1, so its action runs now for the first visit.
+    if (m_main->currentFrame() == 1) checkConsent(m_main);
     m_currentStep -= 1;
     try {
         onNextGame(nullptr);
@@ -187,7 +229,7 @@ void GameMain::activateSound(bool on) {
 
 void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");
-    // Advert banner: adMob->setVisibility(false).
+    if (adMob) adMob->setVisibility(false);
     // More-games panel: Corvane::showMoreGamesApp(this).
 }
 

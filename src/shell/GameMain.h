@@ -16,11 +16,10 @@ namespace game {
 class API;
 class BusEvent;
 class MouseHideHelp;
-// Services that join the start-up later.
-class AdMobAsV3;
+class ChartboostReports;
 class RatePrompt;
+// Services that join the start-up later.
 class LeaveUi;
-class ChartboostClient;
 
 // The document clip (linked class "GameMain"): frame 1 the preloader "bar_content", the frame
 // labelled "startFrame" the game ("main", "slider", "btnMusic"). Carries the scene sequencer.
@@ -43,11 +42,11 @@ public:
     // The class name at an index ("" when none): for logs and the autoplay.
     std::string stepClassName(int index) const;
 
-    // Shared fields of the document clip.
-    std::shared_ptr<AdMobAsV3> adMob;
+    // Shared fields of the document clip (adMob and chartBoost: IDocumentClip).
     std::shared_ptr<RatePrompt> ratePrompt;
     std::shared_ptr<LeaveUi> leaveui;
-    std::shared_ptr<ChartboostClient> chartBoost;
+    // The Chartboost client's nine report handlers.
+    std::shared_ptr<ChartboostReports> chartboostReports() const { return m_chartboost; }
 
     // Preloader state.
     double totalFrameToLoad = 0;
@@ -70,6 +69,9 @@ protected:
     void onMusicVolumeChange(rt::Event& event);
     void onNextGameEvent(rt::Event& event);
     void installMainFrameActions();
+    void startAdverts();
+    // Frame 1 of the main clip, on every visit to the title.
+    virtual void checkConsent(const std::shared_ptr<rt::MovieClip>& main);
 
     bool m_stageInited = false;
     bool m_progressing = false;
@@ -81,6 +83,7 @@ protected:
     std::shared_ptr<MouseHideHelp> m_sliderHideHelp;
     std::shared_ptr<MouseHideHelp> m_musicHideHelp;
     unsigned m_id = 0;
+    std::shared_ptr<ChartboostReports> m_chartboost;
 };
 
 } // namespace game

@@ -1,11 +1,13 @@
 #include "steps/HomeGameStep.h"
 
+#include "ads/AdMobAsV3.h"
 #include "common/API.h"
 #include "common/HandlerAction.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Delayed.h"
 #include "shell/FrameUtils.h"
+#include "shell/GameMain.h"
 #include "shell/SceneChildren.h"
 #include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
@@ -37,17 +39,30 @@ void HomeGameStep::endScript() {
 
 void HomeGameStep::onPlayGame() {
     rt::trace("nextGame");
-    // Joins with the privacy screen: PrivacyPolicy::INS()->hideBar().
-    //
-    // Joins with the advert manager (AdMobAsV3): where it reports isSupported(),
-    //   GameMain::activateSound(false); preloaderActive = true;
-    //   subscribe playGameHd to SCREEN_DISMISSED and FAILED_LOAD; showInterstitialAd(true);
-    // and return; playGameHd then clears the flag, unsubscribes and activateSound(true) first.
-    // Without advert support play moves on at once:
-    playGameHd();
+    // Privacy screen: PrivacyPolicy::INS()->hideBar().
+    auto document = GameMain::current();
+    auto adMob = document ? document->adMob : nullptr;
+    if (!adMob || !adMob->isSupported()) {
+        playGameHd();
+        return;
+    }
+    // Muted through the advert; the flag then keeps the sound gate and the resume panel shut.
+    document->activateSound(false);
+    document->preloaderActive = true;
+    adMob->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::Listener(this, &HomeGameStep::playGameHd));
+    adMob->addEventListener(AdMobAsV3::FAILED_LOAD, rt::Listener(this, &HomeGameStep::playGameHd));
+    adMob->showInterstitialAd(true);
 }
 
 void HomeGameStep::playGameHd() {
+    auto document = GameMain::current();
+    auto adMob = document ? document->adMob : nullptr;
+    if (adMob && adMob->isSupported() && adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED)) {
+        document->preloaderActive = false; // first: the gate is shut while it is set
+        adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::Listener(this, &HomeGameStep::playGameHd));
+        adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::Listener(this, &HomeGameStep::playGameHd));
+        document->activateSound(true);
+    }
     API::eventListener().send(GameType::NEXT_GAME);
     MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
 }

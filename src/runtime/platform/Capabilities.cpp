@@ -37,6 +37,10 @@ Capabilities Capabilities::detect() {
     utsname u{};
     c.os = uname(&u) == 0 ? std::string(u.sysname) + " " + u.release : "Linux";
     c.language = languageFromEnvironment();
+    if (const char* tablet = std::getenv("PUPPY_TABLET"); tablet && *tablet) c.tablet = std::string(tablet) != "0";
+#ifndef __ANDROID__
+    else c.tablet = false;
+#endif
     return c;
 }
 
@@ -58,6 +62,9 @@ double DeviceInfo::screenInches() {
     return std::round(inches * 10) / 10;
 }
 
-bool DeviceInfo::isTablet() { return screenInches() >= TABLET_MIN_INCHES; }
+bool DeviceInfo::isTablet() {
+    const auto& given = Capabilities::current().tablet;
+    return given ? *given : screenInches() >= TABLET_MIN_INCHES;
+}
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -14,6 +15,9 @@ struct Capabilities {
     int screenResolutionX = 1024; // device pixels
     int screenResolutionY = 768;
     double screenDPI = 96;
+    // A form factor given rather than measured: PUPPY_TABLET=1 (or 0). A desktop counts as a
+    // phone unless told; unset means measured from the screen.
+    std::optional<bool> tablet;
 
     static Capabilities detect();
     static Capabilities& of(Runtime& runtime);
@@ -24,7 +28,8 @@ struct Capabilities {
     static std::string languageFromEnvironment();
 };
 
-// Tablet or phone, and the screen's diagonal, from the current Capabilities.
+// Tablet or phone (as given, else from the diagonal), and the screen's diagonal, from the
+// current Capabilities.
 class DeviceInfo {
 public:
     static constexpr double TABLET_MIN_INCHES = 6.9;

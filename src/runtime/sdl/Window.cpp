@@ -250,6 +250,15 @@ void Window::pollInput() {
     syncDisplayState();
 }
 
+// The application went outside (a simulated advert's link) while the window kept its focus: the
+// next press brings it back instead of reaching the game.
+bool Window::returnsFromOutside() {
+    Application& app = runtime_.application();
+    if (app.active()) return false;
+    app.activate();
+    return true;
+}
+
 void Window::handle(const SDL_Event& event) {
     Pointer& pointer = runtime_.pointer();
     Application& app = runtime_.application();
@@ -280,6 +289,14 @@ void Window::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        if (event.type == SDL_MOUSEBUTTONDOWN && returnsFromOutside()) {
+            swallowRelease_ = true;
+            break;
+        }
+        if (event.type == SDL_MOUSEBUTTONUP && swallowRelease_) {
+            swallowRelease_ = false;
+            break;
+        }
         {
             Point p = toStage(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -301,6 +318,10 @@ void Window::handle(const SDL_Event& event) {
         long long finger = static_cast<long long>(event.tfinger.fingerId);
         if (event.type == SDL_FINGERDOWN && activeFinger_ < 0) activeFinger_ = finger;
         if (finger != activeFinger_) break;
+        if (event.type == SDL_FINGERDOWN && returnsFromOutside()) {
+            activeFinger_ = -1; // its lift is then ignored
+            break;
+        }
         double x = event.tfinger.x * stage.stageWidth(), y = event.tfinger.y * stage.stageHeight();
         if (event.type == SDL_FINGERDOWN) {
             pointer.move(x, y);

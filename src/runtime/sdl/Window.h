@@ -75,6 +75,7 @@ private:
     void pollInput();
     void handle(const SDL_Event& event);
     void handleKey(const SDL_Event& event, bool down);
+    bool returnsFromOutside();
     void draw();
     void syncDisplayState();
     void syncCursor();
@@ -93,6 +94,7 @@ private:
     bool cursorShown_ = true;
     Cursor cursorShape_ = Cursor::Arrow;
     long long activeFinger_ = -1;
+    bool swallowRelease_ = false;
     unsigned long framesDrawn_ = 0;
     unsigned long framesPresented_ = 0;
     ShownFrame shown_;

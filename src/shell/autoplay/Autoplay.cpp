@@ -8,6 +8,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "shell/GameMain.h"
+#include "shell/autoplay/AdvertPlay.h"
 #include "shell/autoplay/AutoplayStrategy.h"
 
 namespace game {
@@ -75,6 +76,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
     double nextShownAt = -1;
     int finales = 0;
     int pass = 1;
+    AdvertPlay adverts;
 
     while (!runtime.exitRequested()) {
         tickSafely(runtime);
@@ -111,8 +113,9 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             snapshots.shoot(index, "done");
             shotDone = true;
         }
+        const bool advertUp = adverts.step(runtime, [&](const char* when) { snapshots.shoot(std::max(index, 0), when); });
         if (index == kFinaleIndex && finales >= kPasses) {
-            if (!shotDone) continue;
+            if (!shotDone || advertUp) continue;
             std::printf("autoplay: finale reached\n");
             return 0;
         }
@@ -122,7 +125,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             std::printf("autoplay: stuck in scene %d %s\n", index, index >= 0 ? game->stepClassName(index).c_str() : "(start)");
             return 10 + std::max(index, 0);
         }
-        if (strategy) {
+        if (strategy && !advertUp) {
             AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt, pass};
             try {
                 strategy->step(context);

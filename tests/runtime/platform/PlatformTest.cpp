@@ -165,11 +165,14 @@ TEST(CapabilitiesTest, LanguageAndDeviceSize) {
     EXPECT_EQ(caps.manufacturer, "Linux");
     caps.screenResolutionX = 1280;
     caps.screenResolutionY = 800;
+    caps.tablet.reset(); // measured, not given
     caps.screenDPI = 160; // a 10-inch tablet
     EXPECT_DOUBLE_EQ(DeviceInfo::screenInches(), 9.4);
     EXPECT_TRUE(DeviceInfo::isTablet());
     caps.screenDPI = 320;
     EXPECT_FALSE(DeviceInfo::isTablet());
+    caps.tablet = true; // PUPPY_TABLET=1
+    EXPECT_TRUE(DeviceInfo::isTablet());
 }
 
 TEST(ExtensionTest, CallsStatusAndUnknownIds) {

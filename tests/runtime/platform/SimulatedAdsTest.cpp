@@ -22,15 +22,20 @@ protected:
         for (const char* t : types)
             source.addEventListener(t, Listener::function("rec", [this](Event& e) { seen.push_back(e.type()); }));
     }
+    // The simulated views live in one layer above the app's display.
+    std::shared_ptr<DisplayObject> view(const char* name) {
+        auto layer = h.stage().getChildAs<DisplayObjectContainer>(SIM_LAYER);
+        return layer ? layer->getChildByName(name) : nullptr;
+    }
     void press(const char* button) {
-        auto overlay = std::dynamic_pointer_cast<DisplayObjectContainer>(h.stage().getChildByName(SIM_OVERLAY));
+        auto overlay = std::dynamic_pointer_cast<DisplayObjectContainer>(view(SIM_OVERLAY));
         ASSERT_NE(overlay, nullptr) << "no placeholder on the stage";
         auto b = overlay->getChildByName(button);
         ASSERT_NE(b, nullptr) << button;
         auto r = b->getBounds(h.stagePtr());
         h.click(r.x + r.width / 2, r.y + r.height / 2);
     }
-    bool overlayShown() { return h.stage().getChildByName(SIM_OVERLAY) != nullptr; }
+    bool overlayShown() { return view(SIM_OVERLAY) != nullptr; }
 
     testing::TempDir dir;
     testing::Harness h;
@@ -60,13 +65,13 @@ TEST_F(SimulatedAdsTest, BannerArrivesIsHiddenAndDestroyed) {
     ASSERT_EQ(seen, std::vector<std::string>{"receivedAd"});
     EXPECT_EQ(rect.width, 320);
     EXPECT_EQ(rect.height, 50);
-    auto banner = h.stage().getChildByName(SIM_BANNER);
+    auto banner = view(SIM_BANNER);
     ASSERT_NE(banner, nullptr);
     EXPECT_NEAR(banner->y() + banner->height(), h.stage().stageHeight(), 2);
     EXPECT_TRUE(ads->setBannerVisible(false));
     EXPECT_FALSE(banner->visible());
     ads->destroyBanner();
-    EXPECT_EQ(h.stage().getChildByName(SIM_BANNER), nullptr);
+    EXPECT_EQ(view(SIM_BANNER), nullptr);
 
     simulation(h.runtime()).fill = false;
     ads->showBanner(BannerKind::Smart, BannerAlign::Top);

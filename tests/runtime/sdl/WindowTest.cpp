@@ -179,6 +179,20 @@ TEST_F(WindowTest, KeysFocusAndCloseReachTheApplication) {
     EXPECT_TRUE(h.runtime().exitRequested());
 }
 
+TEST_F(WindowTest, APressWhileOutsideWithTheWindowFocusedBringsTheAppBack) {
+    auto& app = h.runtime().application();
+    app.deactivate(); // a simulated trip outside: the window keeps its focus
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+    mouseButton(SDL_MOUSEBUTTONUP, 100, 50);
+    h.tick();
+    EXPECT_TRUE(app.active());
+    EXPECT_FALSE(h.runtime().pointer().isDown());
+    EXPECT_DOUBLE_EQ(h.runtime().pointer().position().x, 0); // the press did not reach the game
+    mouseButton(SDL_MOUSEBUTTONDOWN, 100, 50);
+    h.tick();
+    EXPECT_TRUE(h.runtime().pointer().isDown());
+}
+
 TEST_F(WindowTest, DisplayStateFollowsTheStage) {
     h.stage().setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     h.tick();

@@ -127,5 +127,7 @@ public:
 // Desktop ("not supported") or simulated (placeholders on the stage), per runtime; the choice
 // follows the "simulatedAdverts" setting unless installed explicitly.
 void installAdServices(Runtime& runtime, bool simulated);
+// One service given outright (a test's own double); the others follow the choice above.
+void installAdvertExtension(Runtime& runtime, std::shared_ptr<AdvertExtension> extension);
 
 } // namespace rt::ads

@@ -21,7 +21,9 @@ struct SimulationHolder {
 
 std::shared_ptr<TextField> label(const std::string& text, double width, double size) {
     auto t = std::make_shared<TextField>();
-    t->setDefaultTextFormat(TextFormat("DejaVu Sans", size, 0xFFFFFF, true));
+    TextFormat format("DejaVu Sans", size, 0xFFFFFF, true);
+    format.align = TextAlign::Center;
+    t->setDefaultTextFormat(format);
     t->setWidth(width);
     t->setHeight(size * 1.6);
     t->setText(text);
@@ -38,6 +40,35 @@ void removeFromParent(const std::shared_ptr<DisplayObject>& o) {
 double stagePerDevicePixel(Stage& stage) {
     int h = Capabilities::current().screenResolutionY;
     return h > 0 ? static_cast<double>(stage.stageHeight()) / h : 1;
+}
+
+// The simulated services' views sit in one layer that stays above everything the game puts on
+// the stage, as native adverts sit above the app's own display.
+class NativeLayer : public Sprite {
+public:
+    void keepOnTop() {
+        auto stage = this->stage();
+        if (stage && stage->getChildAt(stage->numChildren() - 1).get() != this) stage->addChild(selfAs<DisplayObject>());
+    }
+};
+
+struct NativeLayerHolder {
+    std::shared_ptr<NativeLayer> layer;
+};
+
+NativeLayer& nativeLayer(Stage& stage) {
+    auto& holder = *Runtime::current().singleton<NativeLayerHolder>();
+    if (!holder.layer) {
+        holder.layer = std::make_shared<NativeLayer>();
+        holder.layer->setName(SIM_LAYER);
+        std::weak_ptr<NativeLayer> weak = holder.layer;
+        holder.layer->addEventListener(Event::ENTER_FRAME, Listener::function(holder.layer, "keepOnTop", [weak](Event&) {
+            if (auto layer = weak.lock()) layer->keepOnTop();
+        }));
+    }
+    if (!holder.layer->parent()) stage.addChild(holder.layer);
+    holder.layer->keepOnTop();
+    return *holder.layer;
 }
 
 // Runs `fn` later if the owner still lives.
@@ -107,9 +138,13 @@ public:
 
     void showBanner(BannerKind kind, BannerAlign align) override {
         auto self = selfAs<SimulatedAdvertExtension>();
-        later<SimulatedAdvertExtension>(self, sim().delayMs, [kind, align](SimulatedAdvertExtension& s) { s.bannerArrives(kind, align); });
+        const unsigned request = ++bannerRequest_;
+        later<SimulatedAdvertExtension>(self, sim().delayMs, [kind, align, request](SimulatedAdvertExtension& s) {
+            if (request == s.bannerRequest_) s.bannerArrives(kind, align);
+        });
     }
     void destroyBanner() override {
+        ++bannerRequest_; // a banner still on its way is not shown
         removeFromParent(banner_);
         banner_.reset();
     }
@@ -172,10 +207,13 @@ private:
         banner_->graphics().beginFill(0x3366CC);
         banner_->graphics().lineStyle(2, 0xFFFFFF);
         banner_->graphics().drawRect(0, 0, w * k, h * k);
-        banner_->addChild(label("Banner advert (simulated)", w * k, std::max(8.0, h * k * 0.35)));
+        const double size = std::max(8.0, h * k * 0.35);
+        auto text = label("Banner advert (simulated)", w * k, size);
+        text->setY((h * k - size * 1.6) / 2);
+        banner_->addChild(text);
         banner_->setX((stage.stageWidth() - w * k) / 2);
         banner_->setY(align == BannerAlign::Top ? 0 : stage.stageHeight() - h * k);
-        stage.addChild(banner_);
+        nativeLayer(stage).addChild(banner_);
         dispatchEvent(AdEvent(AdEvent::RECEIVED_AD, "", {banner_->x() / k, banner_->y() / k, w, h}, false));
     }
 
@@ -204,6 +242,7 @@ private:
     Runtime& runtime_;
     std::shared_ptr<Sprite> banner_, overlay_;
     bool ready_ = false, loading_ = false, autoShow_ = false, childDirected_ = false;
+    unsigned bannerRequest_ = 0;
 };
 
 // ---- simulated Chartboost ----------------------------------------------------------------------
@@ -329,6 +368,19 @@ public:
     }
     void setInlineStoreView(bool on) override { inline_ = on; }
     void goToRatingPage() override {
+        if (inline_) {
+            // The store page inside the app: a panel that the player closes.
+            if (overlay_) return;
+            std::weak_ptr<SimulatedRating> weak = selfAs<SimulatedRating>();
+            overlay_ = placeholderPanel(runtime_.stage(), std::string(amazon_ ? "Amazon" : "App") + " store page (simulated)",
+                                        {{SIM_CLOSE, [weak] {
+                                              if (auto s = weak.lock()) {
+                                                  removeFromParent(s->overlay_);
+                                                  s->overlay_.reset();
+                                              }
+                                          }}});
+            return;
+        }
         const std::string& id = ApplicationDescriptor::current().id;
         navigateToURL(amazon_ ? "amzn://apps/android?p=" + id : "market://details?id=" + id);
     }
@@ -393,6 +445,9 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
     panel->graphics().beginFill(0x202030, 0.92);
     panel->graphics().drawRect(0, 0, w, h);
     auto heading = label(title, w * 0.8, h / 24);
+    heading->setMultiline(true);
+    heading->setWordWrap(true);
+    heading->setHeight(h * 0.3);
     heading->setX(w * 0.1);
     heading->setY(h * 0.2);
     panel->addChild(heading);
@@ -412,7 +467,7 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
         b->addEventListener(MouseEvent::CLICK, Listener::function(b, "simButton", [action](Event&) { action(); }));
         panel->addChild(b);
     }
-    stage.addChild(panel);
+    nativeLayer(stage).addChild(panel);
     return panel;
 }
 
@@ -432,6 +487,10 @@ void installAdServices(Runtime& runtime, bool simulated) {
     auto& s = *runtime.singleton<Services>();
     s = Services{};
     s.simulated = simulated;
+}
+
+void installAdvertExtension(Runtime& runtime, std::shared_ptr<AdvertExtension> extension) {
+    services(runtime).adverts = std::move(extension);
 }
 
 std::shared_ptr<AdvertExtension> AdvertExtension::current() {

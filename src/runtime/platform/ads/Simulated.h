@@ -23,6 +23,7 @@ inline constexpr const char* SIM_LATER = "simLater";
 inline constexpr const char* SIM_NEVER = "simNever";
 inline constexpr const char* SIM_BANNER = "simBanner";
 inline constexpr const char* SIM_OVERLAY = "simOverlay";
+inline constexpr const char* SIM_LAYER = "simNativeLayer"; // holds the banner and the panels, above the app
 
 Simulation& simulation(Runtime& runtime);
 
