@@ -431,8 +431,15 @@ void ArtCache::prefetchFiles(bool on) {
 }
 
 void ArtCache::adoptPrefetched() {
-    for (auto& done : prefetcher_->takeDone())
-        if (!entries_.count(done.key)) insert(done.key, std::move(done.raster));
+    for (auto& done : prefetcher_->takeDone()) {
+        if (entries_.count(done.key)) continue;
+        const size_t size = done.raster->bytes();
+        insert(done.key, std::move(done.raster));
+        if (auto found = entries_.find(done.key); found != entries_.end()) {
+            found->second.pinned = true;
+            pinnedBytes_ += size;
+        }
+    }
     if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file at the stage's scale and on whole pixels, as backdrops stand; the largest first.
     auto files = SvgDocument::loadedFiles();
@@ -481,25 +488,33 @@ void ArtCache::setByteBudget(size_t bytes) {
 }
 
 void ArtCache::trim(const Key& keep) {
-    while (bytes_ > budget_ && lru_.size() > 1) {
+    size_t spared = 0; // pinned rasters passed over, moved to the front
+    while (bytes_ > budget_ && lru_.size() > 1 + spared) {
         Key victim = lru_.back();
         if (victim == keep) break;
         auto it = entries_.find(victim);
-        bytes_ -= it->second.raster->bytes();
-        entries_.erase(it);
-        lru_.pop_back();
+        if (it->second.pinned && pinnedBytes_ <= budget_ / 2) {
+            lru_.splice(lru_.begin(), lru_, it->second.lru);
+            ++spared;
+            continue;
+        }
+        erase(it);
     }
+}
+
+void ArtCache::erase(std::map<Key, Entry>::iterator it) {
+    bytes_ -= it->second.raster->bytes();
+    if (it->second.pinned) pinnedBytes_ -= it->second.raster->bytes();
+    lru_.erase(it->second.lru);
+    entries_.erase(it);
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (std::get<0>(it->first) == serial) {
-            bytes_ -= it->second.raster->bytes();
-            lru_.erase(it->second.lru);
-            it = entries_.erase(it);
-        } else {
+        if (std::get<0>(it->first) == serial)
+            erase(it++);
+        else
             ++it;
-        }
     }
 }
 
@@ -510,6 +525,7 @@ void ArtCache::clear() {
     treeSightings_.clear();
     lru_.clear();
     bytes_ = 0;
+    pinnedBytes_ = 0;
 }
 
 } // namespace rt

@@ -48,7 +48,7 @@ struct Blit {
 // runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
-    static constexpr size_t kDefaultBudgetMb = 64;
+    static constexpr size_t kDefaultBudgetMb = 96;
     explicit ArtCache(size_t byteBudget = kDefaultBudgetMb << 20);
     ~ArtCache();
 
@@ -74,8 +74,8 @@ public:
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
     void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);
-    // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need; off
-    // by default.
+    // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need, and
+    // keeps those rasters while they take at most half the bound; off by default.
     void prefetchFiles(bool on);
     static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
@@ -114,6 +114,7 @@ private:
     struct Entry {
         std::unique_ptr<Raster> raster;
         std::list<Key>::iterator lru;
+        bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
     // The drawing's rasters already made (every bucket and transform), any order.
@@ -123,12 +124,14 @@ private:
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
+    void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
     class Prefetcher;
     void trim(const Key& keep);
 
     size_t budget_;
     size_t bytes_ = 0;
+    size_t pinnedBytes_ = 0;
     std::map<Key, Entry> entries_;
     std::list<Key> lru_; // most recent first
     std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for

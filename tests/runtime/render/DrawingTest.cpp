@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
@@ -237,6 +240,33 @@ TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
     EXPECT_FALSE(drawing->hitTestContent({0, 0}));
     EXPECT_FALSE(drawing->hitTestContent({-48, -48}));
     EXPECT_EQ(cache.entries(), entries) << "no raster made for the hit tests";
+}
+
+TEST(ArtCache, ArtFilesAreBakedAheadAtTheStagesScaleAndKeptWhileOtherArtComesAndGoes) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(2 << 20);
+    cache.prefetchFiles(true);
+    const rt::Matrix onStage{2, 0, 0, 2, 0, 0};
+    auto bakedAhead = [&] {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, "", rt::Matrix{2, 0, 0, 2, 40, 30});
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    for (int frame = 0; frame < 2000 && cache.entries() < 2; ++frame) { // the bake and the bucket
+        cache.beginFrame(2, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(bakedAhead()) << "the file was baked ahead at the stage's scale";
+    const rt::Raster* ahead = cache.baked(*doc, "", onStage).raster;
+    EXPECT_EQ(ahead->alphaAt({0, -45}), 255) << "the ring's band";
+
+    for (int i = 1; i <= 30; ++i) { // more than the bound, over a few frames
+        cache.raster(*doc, "ring", i * 0.1);
+        cache.beginFrame(2, 2);
+    }
+    EXPECT_LE(cache.bytes(), cache.byteBudget());
+    EXPECT_TRUE(bakedAhead()) << "kept while other art came and went";
 }
 
 } // namespace
