@@ -278,6 +278,8 @@ bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& eleme
 
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
 
+bool ArtCache::affordable(double pixels) const { return pixels <= kSmallPixels || budgetLeft(); }
+
 const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {
     auto start = std::chrono::steady_clock::now();
     auto made = make();
@@ -289,7 +291,9 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
     int bucket = bucketOf(deviceScale);
     Key key{document.serial(), elementId, bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
-    if (!budgetLeft()) {
+    const Rectangle b = document.bounds(elementId);
+    const double scale = std::pow(2.0, bucket / 4.0);
+    if (!affordable(b.width * b.height * scale * scale)) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
         forEachRasterOf(document.serial(), elementId, [&](int other, const Raster& r) {
@@ -302,7 +306,6 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
         });
         if (nearest) return nearest;
     }
-    const double scale = std::pow(2.0, bucket / 4.0);
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
@@ -360,12 +363,14 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         // A drawing never drawn has nothing to stand in: rasterising it now at its transform
         // costs what rasterising its scale bucket would, and is exact.
         bool firstSight = !hasRasterOf(document, elementId);
-        if (!firstSight && (!steady || bakesThisFrame_ >= kBakesPerFrame || !budgetLeft())) {
+        Matrix snapped = snappedMatrix(cell, step);
+        Rectangle device = snapped.transformRect(b);
+        if (!firstSight &&
+            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
             sightings_[key] = frame_;
             return {};
         }
-        Matrix snapped = snappedMatrix(cell, step);
-        if (tooBigToBake(snapped.transformRect(b))) return {}; // too big to keep: stays resampled
+        if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
         if (seen != sightings_.end()) sightings_.erase(seen);
         ++bakesThisFrame_;
         timedInsert(key, [&] { return bake(document, elementId, snapped); });

@@ -68,8 +68,8 @@ public:
     // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
-    // re-rendered every frame. At most kBakesPerFrame, and kRasterBudgetMs of rasterising, per
-    // frame, so a new scene does not stall one frame.
+    // re-rendered every frame. At most kBakesPerFrame per frame, and rasters larger than
+    // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
@@ -81,6 +81,8 @@ public:
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
     static constexpr double kRasterBudgetMs = 4;
+    // Smaller rasters are cheap: only kBakesPerFrame holds them back.
+    static constexpr double kSmallPixels = 200.0 * 200.0;
     // Whether this frame has rasterising time left.
     bool budgetLeft() const;
 
@@ -120,6 +122,7 @@ private:
     // The drawing's rasters already made (every bucket and transform), any order.
     template <class Visit> void forEachRasterOf(unsigned long serial, const std::string& elementId, Visit visit);
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
+    bool affordable(double pixels) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
