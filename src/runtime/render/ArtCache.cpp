@@ -14,6 +14,7 @@
 #include <utility>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,7 @@ namespace {
 constexpr int kMaxRasterSide = 4096;
 constexpr int kMinBucket = -24, kMaxBucket = 24; // 1/64 .. 64
 constexpr double kMinHitScale = 0.75;
+constexpr size_t kHitCandidates = 16;
 constexpr double kPrefetchBucketSide = 960; // backdrops are not kept twice
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
@@ -264,15 +266,18 @@ void ArtCache::forgetDocument(unsigned long serial) {
 double ArtCache::bucketScale(double deviceScale) { return std::pow(2.0, bucketOf(deviceScale) / 4.0); }
 
 template <class Visit>
-void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, Visit visit) {
-    for (auto it = entries_.lower_bound(Key{serial, elementId, INT_MIN, {}});
-         it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId; ++it)
+void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket,
+                               size_t most, Visit visit) {
+    for (auto it = entries_.lower_bound(Key{serial, elementId, fromBucket, {}});
+         most > 0 && it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId &&
+         std::get<2>(it->first) <= toBucket;
+         ++it, --most)
         visit(std::get<2>(it->first), *it->second.raster);
 }
 
 bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& elementId) {
     bool any = false;
-    forEachRasterOf(document.serial(), elementId, [&](int, const Raster&) { any = true; });
+    forEachRasterOf(document.serial(), elementId, INT_MIN, INT_MAX, 1, [&](int, const Raster&) { any = true; });
     return any;
 }
 
@@ -296,8 +301,8 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
     if (!affordable(b.width * b.height * scale * scale)) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
-        forEachRasterOf(document.serial(), elementId, [&](int other, const Raster& r) {
-            if (other < kMinBucket || other > kMaxBucket || !r.surface) return;
+        forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
+            if (!r.surface) return;
             int d = std::abs(other - bucket) * 2 - (other > bucket); // finer wins a tie
             if (d < distance) {
                 distance = d;
@@ -312,9 +317,12 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
 const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string& elementId) {
     // Whatever is already drawn of it answers, if fine enough to tell thin parts apart.
     const Raster* finest = nullptr;
-    forEachRasterOf(document.serial(), elementId, [&](int, const Raster& r) {
+    auto consider = [&](int, const Raster& r) {
         if (r.surface && r.scale >= kMinHitScale && (!finest || r.scale > finest->scale)) finest = &r;
-    });
+    };
+    forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, consider);
+    if (!finest) // a drawing in motion has many baked rasters: a few are enough to look at
+        forEachRasterOf(document.serial(), elementId, kHitBucket, kBakedBucket, kHitCandidates, consider);
     if (finest) return finest;
     // Small drawings get a finer raster so that thin parts still have pixels.
     Rectangle b = document.bounds(elementId);

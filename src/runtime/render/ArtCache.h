@@ -119,8 +119,11 @@ private:
         bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
-    // The drawing's rasters already made (every bucket and transform), any order.
-    template <class Visit> void forEachRasterOf(unsigned long serial, const std::string& elementId, Visit visit);
+    // At most `most` of the drawing's rasters already made whose bucket (or kind) is in
+    // [fromBucket, toBucket], in key order.
+    template <class Visit>
+    void forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket, size_t most,
+                         Visit visit);
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
     bool affordable(double pixels) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
