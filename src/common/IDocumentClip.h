@@ -30,6 +30,11 @@ public:
     std::shared_ptr<AdMobAsV3> adMob;
     // The Chartboost client, empty until it reports that it is initialised.
     std::shared_ptr<rt::ads::ChartboostClient> chartBoost;
+
+    // --- Leave dialog ---
+    // Hides the advert banner while the dialog is up and shows it again after; nothing where
+    // adverts are not supported.
+    virtual void setAdvertBannerVisible(bool visible) { (void)visible; }
 };
 
 } // namespace game

@@ -8,6 +8,8 @@
 #include "ads/ChartboostReports.h"
 #include "ads/RatePrompt.h"
 #include "common/API.h"
+#include "dialogs/LeaveUi.h"
+#include "dialogs/PrivacyPolicy.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -74,7 +76,7 @@ void GameMain::frameOneSetup() {
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     stage.setAlign("TL");
     stage.setScaleMode(rt::Stage::EXACT_FIT);
-    // Privacy screen: PrivacyPolicy::INS()->hide().
+    PrivacyPolicy::INS()->hide(); // the first use creates the privacy screen
     stop();
 
     totalFrameToLoad = 0;
@@ -95,7 +97,7 @@ void GameMain::frameOneSetup() {
     timerPreloader->start();
     m_progressing = true;
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameMain::progressing));
-    // Leave dialog: create LeaveUi with the stage and this clip.
+    if (!leaveui) leaveui = LeaveUi::create(stage.runtime().stagePtr(), std::static_pointer_cast<GameMain>(shared_from_this()));
 }
 
 // Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the
@@ -176,8 +178,8 @@ void GameMain::installMainFrameActions() {
     onFrame(16, [](GameMain& self) { AdFrameActions::finale(self); });
 }
 
-void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& /*main*/) {
-    // Privacy: PrivacyPolicy::INS()->EUzone(main, 50) asks whether the consent bar shows.
+void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& main) {
+    PrivacyPolicy::INS()->EUzone(main, 50); // the consent bar, when the server asks for it
 }
 
 void GameMain::setStartScript() {
@@ -231,6 +233,10 @@ void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");
     if (adMob) adMob->setVisibility(false);
     // More-games panel: Corvane::showMoreGamesApp(this).
+}
+
+void GameMain::setAdvertBannerVisible(bool visible) {
+    if (adMob && adMob->isSupported()) adMob->setVisibility(visible);
 }
 
 void GameMain::onMoreGame() { btnLinkHandler(); }

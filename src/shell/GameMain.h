@@ -32,6 +32,7 @@ public:
 
     void activateSound(bool on) override;
     void btnLinkHandler() override;
+    void setAdvertBannerVisible(bool visible) override;
 
     // Sequencer.
     void onNextGame(BusEvent* event = nullptr);

@@ -1,7 +1,7 @@
 #include "shell/PrivacyLink.h"
 
+#include "dialogs/PrivacyPolicy.h"
 #include "runtime/assets/ClassRegistry.h"
-#include "runtime/core/Log.h"
 
 namespace game {
 
@@ -15,9 +15,8 @@ void PrivacyLink::constructed() {
 }
 
 void PrivacyLink::onMouseDown(rt::Event&) {
-    // The privacy screen joins with the publisher's privacy service:
-    // PrivacyPolicy::INS().show(parent()). Until then the press is only logged.
-    rt::trace("privacy screen: not available in this build");
+    std::shared_ptr<rt::DisplayObject> holder = parent();
+    PrivacyPolicy::INS()->show(holder ? holder : selfAs<rt::DisplayObject>());
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "ads/AdMobAsV3.h"
 #include "common/API.h"
 #include "common/HandlerAction.h"
+#include "dialogs/PrivacyPolicy.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Delayed.h"
@@ -39,7 +40,7 @@ void HomeGameStep::endScript() {
 
 void HomeGameStep::onPlayGame() {
     rt::trace("nextGame");
-    // Privacy screen: PrivacyPolicy::INS()->hideBar().
+    PrivacyPolicy::INS()->hideBar(); // a consent answer still on its way shows no bar
     auto document = GameMain::current();
     auto adMob = document ? document->adMob : nullptr;
     if (!adMob || !adMob->isSupported()) {
