@@ -39,7 +39,7 @@ public:
 
     // The bar's height in its own units (not its drawn size); writing it lays the bar out.
     double height() const { return _height; }
-    void setHeight(double h);
+    void setHeight(double h) override;
 
     // Fits text into the field at the largest size, counting down from fontSize (-1: the field's
     // own size), that needs at most maxLines lines; the field keeps the text with its breaks.
