@@ -10,6 +10,8 @@
 #include "common/API.h"
 #include "dialogs/LeaveUi.h"
 #include "dialogs/PrivacyPolicy.h"
+#include "corvane/Corvane.h"
+#include "corvane/moregames/CorvaneOutClickSound.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -111,8 +113,12 @@ void GameMain::startAdverts() {
     } else if (adMob->isSupported()) {
         adMob->destroyAd();
     }
-    // Cross-promotion: Corvane::init with the game key, subscribe "moreAppsClicked",
-    // "moreAppsDismissed", "bannerClicked" on its DISPACHER, CorvaneOutClick = false.
+    corvane::Corvane::init(rt::Settings::current().gameKey());
+    CorvaneOutClick = false;
+    if (!m_corvaneSound)
+        m_corvaneSound = corvane::CorvaneOutClickSound::start(
+            {[this](bool on) { activateSound(on); }, [this] { chartBoostInterstitial = true; },
+             [this] { return leaveui && leaveui->resumeOn; }, [this] { setAdvertBannerVisible(true); }});
     if (adMob->isSupported() && !ratePrompt) {
         if (rt::Capabilities::current().manufacturer.find("Android") != std::string::npos) {
             rt::trace("[rating] android enabled");
@@ -232,7 +238,7 @@ void GameMain::activateSound(bool on) {
 void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");
     if (adMob) adMob->setVisibility(false);
-    // More-games panel: Corvane::showMoreGamesApp(this).
+    corvane::Corvane::showMoreGamesApp(selfAs<rt::DisplayObject>());
 }
 
 void GameMain::setAdvertBannerVisible(bool visible) {

@@ -11,6 +11,10 @@
 #include "shell/IGameStep.h"
 #include "shell/StepRegistry.h"
 
+namespace corvane {
+class CorvaneOutClickSound;
+}
+
 namespace game {
 
 class API;
@@ -85,6 +89,7 @@ protected:
     std::shared_ptr<MouseHideHelp> m_musicHideHelp;
     unsigned m_id = 0;
     std::shared_ptr<ChartboostReports> m_chartboost;
+    std::shared_ptr<corvane::CorvaneOutClickSound> m_corvaneSound; // sound around the promotion's links
 };
 
 } // namespace game

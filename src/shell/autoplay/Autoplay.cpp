@@ -1,6 +1,7 @@
 #include "shell/autoplay/Autoplay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "shell/GameMain.h"
 #include "shell/autoplay/AdvertPlay.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/MoreGamesTour.h"
 
 namespace game {
 
@@ -117,6 +119,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
         if (index == kFinaleIndex && finales >= kPasses) {
             if (!shotDone || advertUp) continue;
             std::printf("autoplay: finale reached\n");
+            if (std::getenv("PUPPY_AUTOPLAY_MOREGAMES")) return tourMoreGames(runtime, game, snapshotDir);
             return 0;
         }
         const double limit = index < 0 ? kStartLimitMs : kSceneLimitMs;

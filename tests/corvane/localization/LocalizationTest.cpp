@@ -10,6 +10,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/testing/Harness.h"
+#include "corvane/support/CorvaneFixture.h"
 #include "runtime/text/TextField.h"
 
 using corvane::LocalizationCorvane;
@@ -49,7 +50,7 @@ protected:
         return v && v->is_string() ? v->get<std::string>() : "";
     }
 
-    rt::testing::Harness h;
+    rt::testing::Harness h{corvane::testing::withShippedAssets()};
     rt::testing::TempDir dir;
 };
 
@@ -159,7 +160,7 @@ TEST_F(LocalizationTest, TheFirstChoiceOutlivesTheDeviceLanguage) {
     setDevice("xx");
     EXPECT_EQ(LocCORVANE::INS()->langNow()->iconLabel, "en_us");
     {
-        rt::testing::Harness next; // the next start
+        rt::testing::Harness next{corvane::testing::withShippedAssets()}; // the next start
         dir.useForStorage(next.runtime());
         setDevice("de");
         EXPECT_EQ(LocCORVANE::INS()->langNow()->iconLabel, "en_uk") << "\"EN\" was stored";

@@ -15,6 +15,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/render/Bitmap.h"
 #include "runtime/testing/Harness.h"
+#include "corvane/support/CorvaneFixture.h"
 
 namespace paneltest {
 
@@ -58,7 +59,7 @@ inline corvane::ListAnswer games(int n) {
 
 // One start of a game: a fresh runtime on the shared folder, the panel's art, scripted HTTP.
 struct GameStart {
-    explicit GameStart(const rt::testing::TempDir& dir, rt::RuntimeOptions options = {}) : h(options) {
+    explicit GameStart(const rt::testing::TempDir& dir, rt::RuntimeOptions options = {}) : h(corvane::testing::withShippedAssets(options)) {
         dir.useForStorage(h.runtime());
         auto manifest = rt::readAssetFile("library/corvane-panel.yaml");
         EXPECT_TRUE(manifest);

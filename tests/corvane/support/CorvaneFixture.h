@@ -23,8 +23,14 @@ namespace corvane::testing {
 
 inline const std::string KEY = "0123456789abcdef0123456789abcdef";
 
+// The shipped assets, as the program hands them to the runtime.
+inline rt::RuntimeOptions withShippedAssets(rt::RuntimeOptions o = {}) {
+    o.product.assetsDir = std::filesystem::path(PUPPY_SOURCE_DIR) / "assets";
+    return o;
+}
+
 inline rt::RuntimeOptions twentyFps() {
-    rt::RuntimeOptions o;
+    rt::RuntimeOptions o = withShippedAssets();
     o.frameRate = 20; // 50 ms ticks: the gates' times fall on ticks
     return o;
 }

@@ -2,6 +2,7 @@
 
 #include "common/API.h"
 #include "game/shell/DocumentFixture.h"
+#include "runtime/io/TempDir.h"
 #include "runtime/time/Clock.h"
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
@@ -26,6 +27,8 @@ protected:
     }
     bool fresh = (journal() = {}, true);
     rt::testing::Harness h;
+    rt::testing::TempDir storage;
+    bool stored = (storage.useForStorage(h.runtime()), true);
     StepRegistry::Scoped steps{test::recordingSteps()};
     rt::FakeSoundBackend& fake =
         test::sounds(h.runtime(), {{"bgAudio", 60000}, {"littlePetSound", 500}, {"bigPetSound", 500}, {"pop", 100}});
