@@ -21,7 +21,9 @@ double toNumber(const std::string& flag, const std::string& text) {
 
 const char* usage() {
     return "usage:\n"
-           "  puppysalon [--fullscreen] [--autoplay]     the game in a window (the built-in player plays it)\n"
+           "  puppysalon [--fullscreen] [--autoplay] [--stats]\n"
+           "                                             the game in a window (the built-in player plays it;\n"
+           "                                             --stats prints frame times per scene at the end)\n"
            "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR] [--realtime]\n"
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time, as fast as it can or, with\n"
@@ -72,12 +74,14 @@ Options parseCommandLine(int argc, char** argv) {
         else if (arg == "--list-symbols") setMode(Mode::ListSymbols, arg);
         else if (arg == "--log") o.logFile = value();
         else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--stats") o.stats = true;
         else if (arg == "--help" || arg == "-h") setMode(Mode::Help, arg);
         else if (arg == "--version") setMode(Mode::Version, arg);
         else throw std::invalid_argument("unknown option " + arg);
     }
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
         throw std::invalid_argument("--autoplay goes with the window or --headless");
+    if (o.stats && o.mode != Mode::Window) throw std::invalid_argument("--stats goes with the window");
     if (o.realtime && o.mode != Mode::Headless) throw std::invalid_argument("--realtime goes with --headless");
     if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
     return o;

@@ -19,6 +19,7 @@ struct Options {
     bool transparent = false;
     std::string logFile;
     bool fullscreen = false;
+    bool stats = false; // window: frame times per scene printed at the end
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on bad input.

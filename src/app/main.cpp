@@ -24,6 +24,9 @@
 #include "runtime/platform/NetworkInfo.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
+#include "shell/GameMain.h"
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/FrameStats.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
 
@@ -51,6 +54,8 @@ void openLog(rt::Runtime& runtime, const app::Options& options) {
 void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
     openLog(runtime, options);
     rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
+    const double artMb = rt::Settings::current().number(rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb);
+    if (std::isfinite(artMb)) rt::ArtCache::current().setByteBudget(static_cast<size_t>(std::clamp(artMb, 8.0, 4096.0)) << 20);
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
     corvane::DesktopDevicePlugin::install();
@@ -69,6 +74,13 @@ std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
     return main;
 }
 
+// The scene a frame belongs to, for --stats.
+std::string sceneName() {
+    auto game = game::GameMain::current();
+    if (!game || !game->gameStep()) return "start";
+    return std::to_string(game->currentStep()) + " " + game->stepClassName(game->currentStep());
+}
+
 int runWindow(const app::Options& options) {
     rt::Runtime runtime(runtimeOptions(true));
     setUpPlatform(runtime, options, true);
@@ -76,19 +88,35 @@ int runWindow(const app::Options& options) {
     rt::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     rt::Window window(runtime, wo);
-    if (!options.autoplay) return window.run();
+    rt::FrameStats stats;
+    auto record = [&stats, &options](double ms) {
+        if (options.stats) stats.record(sceneName(), ms);
+    };
+    auto finish = [&stats, &options](int code) {
+        if (options.stats) stats.print(std::cout);
+        return code;
+    };
+    window.setFrameObserver(record);
+    if (!options.autoplay) return finish(window.run());
     // The built-in player in the window: a demo, and a way to watch what the tests play.
     if (!app::autoplay()) {
         std::cerr << "autoplay: not available\n";
         return 2;
     }
-    auto next = std::chrono::steady_clock::now();
-    runtime.setTickHook(rt::TickPhase::Draw, "autoplay-pace", [&runtime, &next] {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now(), woke = next;
+    runtime.setTickHook(rt::TickPhase::Draw, "autoplay-pace", [&runtime, &next, &woke, &record] {
+        auto now = clock::now();
+        record(std::chrono::duration<double, std::milli>(now - woke).count());
+        next += std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double, std::milli>(1000.0 / std::max(1.0, runtime.stage().frameRate())));
-        std::this_thread::sleep_until(next);
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now; // after a slow frame the next one gets a whole period
+        woke = clock::now();
     });
-    return app::autoplay()(runtime, options.snapshots);
+    return finish(app::autoplay()(runtime, options.snapshots));
 }
 
 // Each tick waits until the wall clock has caught up with the virtual one, so that network

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 #include "runtime/core/Runtime.h"
@@ -13,8 +14,14 @@ double MathUtils::stepInTenths(double level, double step) {
 }
 
 namespace {
+// PUPPY_SEED fixes the draws, so that two builds' pictures of a run can be compared.
+std::mt19937_64::result_type initialSeed() {
+    if (const char* seed = std::getenv("PUPPY_SEED"); seed && *seed) return std::strtoull(seed, nullptr, 10);
+    return std::random_device{}();
+}
+
 struct RandomSource {
-    RandomSource() : engine(std::random_device{}()) {}
+    RandomSource() : engine(initialSeed()) {}
     std::mt19937_64 engine;
     std::function<double()> scripted;
 };

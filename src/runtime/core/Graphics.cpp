@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace rt {
@@ -397,12 +398,37 @@ bool Graphics::hitTest(const Point& p) const {
     return false;
 }
 
-void Graphics::paint(cairo_t* cr) const {
+namespace {
+
+bool overlaps(const Extent& e, double l, double t, double r, double b) {
+    return e.valid() && e.l <= r && e.r >= l && e.t <= b && e.b >= t;
+}
+
+// Whether an item may paint inside the box: a fill by its bounds, a stroke segment by segment (a
+// frame around the whole stage paints nothing on it).
+bool mayPaintIn(const Graphics::Built& built, size_t index, double l, double t, double r, double b);
+
+} // namespace
+
+bool Graphics::paintFaded(cairo_t* cr, double alpha) const {
+    const Built& b = built();
+    double l, t, r, bottom;
+    cairo_clip_extents(cr, &l, &t, &r, &bottom);
+    int shown = 0;
+    for (size_t i = 0; i < b.items.size(); ++i) shown += mayPaintIn(b, i, l, t, r, bottom);
+    if (shown > 1) return false;
+    paintItems(cr, alpha);
+    return true;
+}
+
+void Graphics::paint(cairo_t* cr) const { paintItems(cr, 1); }
+
+void Graphics::paintItems(cairo_t* cr, double fade) const {
     const Built& b = built();
     cairo_save(cr);
     for (const auto& item : b.items) {
         emit(cr, item.path);
-        setRgba(cr, item.color, item.alpha);
+        setRgba(cr, item.color, item.alpha * fade);
         if (item.stroke) {
             cairo_set_line_width(cr, item.width);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -417,4 +443,43 @@ void Graphics::paint(cairo_t* cr) const {
     cairo_restore(cr);
 }
 
+} // namespace rt
+
+namespace rt {
+namespace {
+
+bool mayPaintIn(const Graphics::Built& built, size_t index, double l, double t, double r, double b) {
+    const auto& item = built.items[index];
+    if (!item.stroke) return overlaps(pathExtent(item.path), l, t, r, b);
+    const double half = item.width / 2 + 1; // and a pixel of anti-aliasing
+    auto segmentShows = [&](std::initializer_list<double> points) {
+        Extent e;
+        for (auto p = points.begin(); p != points.end(); p += 2) e.add(p[0], p[1]);
+        return overlaps(e, l - half, t - half, r + half, b + half);
+    };
+    double cx = 0, cy = 0, sx = 0, sy = 0;
+    for (const PathOp& o : item.path) {
+        switch (o.op) {
+        case Op::Move: cx = sx = o.v[0]; cy = sy = o.v[1]; break;
+        case Op::Line:
+            if (segmentShows({cx, cy, o.v[0], o.v[1]})) return true;
+            cx = o.v[0];
+            cy = o.v[1];
+            break;
+        case Op::Cubic: // inside its control points' hull
+            if (segmentShows({cx, cy, o.v[0], o.v[1], o.v[2], o.v[3], o.v[4], o.v[5]})) return true;
+            cx = o.v[4];
+            cy = o.v[5];
+            break;
+        case Op::Close:
+            if (segmentShows({cx, cy, sx, sy})) return true;
+            cx = sx;
+            cy = sy;
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
 } // namespace rt

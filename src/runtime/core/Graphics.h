@@ -34,6 +34,10 @@ public:
     // True inside any filled area or on any stroke.
     bool hitTest(const Point& p) const;
     void paint(cairo_t* cr) const;
+    // Paints faded by `alpha` with the alpha in the colour, which matches a faded group only when
+    // no two paint items meet inside cr's clip: true when painted, false (nothing painted) when
+    // they may meet.
+    bool paintFaded(cairo_t* cr, double alpha) const;
 
     struct Command;
     const std::vector<Command>& commands() const { return commands_; }
@@ -44,6 +48,7 @@ public:
 private:
     void push(const Command& c);
     const Built& built() const;
+    void paintItems(cairo_t* cr, double fade) const;
     std::vector<Command> commands_;
     mutable std::shared_ptr<const Built> built_;
 };

@@ -23,7 +23,7 @@ struct RuntimeOptions {
     int stageHeight = 768;
     double frameRate = 24;
     bool virtualClock = true; // headless: each tick advances the clock by 1000 / frameRate ms
-    ProductInfo product;
+    ProductInfo product{};
 };
 
 // Steps of a tick that other runtime parts hook into (design order).

@@ -21,7 +21,7 @@ const char* const kKnown[] = {
     Settings::CHARTBOOST_ANDROID_APP_SIGNATURE, Settings::CHARTBOOST_IOS_APP_ID, Settings::CHARTBOOST_IOS_APP_SIGNATURE,
     Settings::PROMO_HOST,         Settings::PROMO_IMAGE_HOST,        Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
     Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
-    Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,
+    Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,       Settings::ART_CACHE_MB,
 };
 
 bool known(const std::string& name) {

@@ -2,8 +2,19 @@
 
 #include <cairo.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,12 +22,17 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt {
 
 namespace {
 
 constexpr int kMaxRasterSide = 4096;
+constexpr int kMinBucket = -24, kMaxBucket = 24; // 1/64 .. 64
+constexpr double kMinHitScale = 0.75;
+constexpr size_t kHitCandidates = 16;
+constexpr double kPrefetchBucketSide = 960; // backdrops are not kept twice
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
@@ -33,10 +49,11 @@ std::vector<ArtCache*>& liveCaches() {
 
 int bucketOf(double deviceScale) {
     double s = std::clamp(deviceScale, 1.0 / 64, 64.0);
-    return static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9));
+    return std::clamp(static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9)), kMinBucket, kMaxBucket);
 }
 
-std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string& elementId, double scale) {
+std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string& elementId, double scale,
+                                  std::string* error = nullptr) {
     auto raster = std::make_unique<Raster>();
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return raster; // no ink: an empty raster, remembered so it is not measured again
@@ -48,6 +65,7 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     raster->height = static_cast<int>(py1 - py0);
     raster->scale = scale;
     raster->origin = {px0 / scale, py0 / scale};
+    raster->userToPixel = {scale, 0, 0, scale, -px0, -py0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
     cairo_t* cr = cairo_create(raster->surface);
     cairo_scale(cr, scale, scale);
@@ -55,7 +73,10 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     try {
         document.render(cr, elementId);
     } catch (const std::exception& e) {
-        trace(std::string("artError: ") + e.what());
+        if (error)
+            *error = e.what();
+        else
+            trace(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
@@ -64,7 +85,9 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
 
 // The drawing rendered with linear part (a, b, c, d) and sub-pixel offset (fx, fy); pixel (0, 0)
 // sits at the whole-pixel device offset stored in `origin`.
-std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+// Errors go to `error` when given (off the runtime's thread), else to the log.
+std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& elementId, const Matrix& m,
+                             std::string* error = nullptr) {
     auto raster = std::make_unique<Raster>();
     Rectangle device = m.transformRect(document.bounds(elementId));
     double px0 = std::floor(device.x) - 1, py0 = std::floor(device.y) - 1;
@@ -72,6 +95,8 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     raster->width = static_cast<int>(px1 - px0);
     raster->height = static_cast<int>(py1 - py0);
     raster->origin = {px0, py0};
+    raster->scale = deviceScaleOf(m);
+    raster->userToPixel = {m.a, m.b, m.c, m.d, m.tx - px0, m.ty - py0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
     // Shrunk below a pixel (a grow or shrink tween at its end) it shows nothing, and the SVG
     // renderer refuses such sizes: leave the raster clear.
@@ -83,14 +108,125 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     try {
         document.render(cr, elementId);
     } catch (const std::exception& e) {
-        trace(std::string("artError: ") + e.what());
+        if (error)
+            *error = e.what();
+        else
+            trace(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
     return raster;
 }
 
+// The grid cell of a transform for a drawing of bounds `b` and the step of its linear part; false
+// for transforms too wild to bake.
+bool bakeCell(const Rectangle& b, const Matrix& m, std::array<int, 6>& cell, double& step) {
+    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|); rounding to the grid
+    // is off by half a step, the sub-pixel offset by half a sub-pixel step: together kBakeDrift.
+    double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
+    step = 2 * (ArtCache::kBakeDrift - 0.5 / kSubpixelSteps) / std::max(extent, 1.0);
+    const double linear[4] = {m.a, m.b, m.c, m.d};
+    for (int i = 0; i < 4; ++i) {
+        double q = std::round(linear[i] / step);
+        if (!std::isfinite(q) || std::abs(q) > 1e9) return false;
+        cell[i] = static_cast<int>(q);
+    }
+    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::abs(m.tx) > 1e7 || std::abs(m.ty) > 1e7) return false;
+    cell[4] = static_cast<int>(std::round((m.tx - std::floor(m.tx)) * kSubpixelSteps));
+    cell[5] = static_cast<int>(std::round((m.ty - std::floor(m.ty)) * kSubpixelSteps));
+    return true;
+}
+
+Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
+    return {cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
+            cell[5] / kSubpixelSteps};
+}
+
+bool tooBigToBake(const Rectangle& device) {
+    return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
+           device.height > kMaxRasterSide;
+}
+
 } // namespace
+
+// Bakes whole files on a thread of its own, each from the thread's own copy of the file, so that
+// a large backdrop is ready before the scene that shows it. It runs only on time the frames leave.
+class ArtCache::Prefetcher {
+public:
+    struct Job {
+        Key key;
+        std::string path;
+        Matrix m;          // baked at this transform ...
+        double scale = 0;  // ... or, when above 0, rasterised at this bucket scale
+    };
+    struct Done {
+        Key key;
+        std::unique_ptr<Raster> raster;
+    };
+
+    Prefetcher() : thread_([this] { run(); }) {}
+    ~Prefetcher() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        copies_.clear(); // on the owner's thread, which the art caches belong to
+    }
+    void add(Job job) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+    }
+    std::vector<Done> takeDone() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(done_, {});
+    }
+    bool idle() const {
+        std::lock_guard lock(mutex_);
+        return jobs_.empty() && !busy_;
+    }
+
+private:
+    void run() {
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // only when the frames leave the core free
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                if (stopping_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+                busy_ = true;
+            }
+            std::unique_ptr<Raster> raster;
+            std::string error;
+            try {
+                auto& copy = copies_[job.path];
+                if (!copy) copy = SvgDocument::load(job.path, false);
+                raster = job.scale > 0 ? rasterise(*copy, "", job.scale, &error) : bake(*copy, "", job.m, &error);
+            } catch (const std::exception&) {
+                // the file drawn on the frames' thread reports it
+            }
+            std::lock_guard lock(mutex_);
+            if (raster && error.empty()) done_.push_back({std::move(job.key), std::move(raster)});
+            busy_ = false;
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Done> done_;
+    bool busy_ = false, stopping_ = false;
+    std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
+    std::thread thread_;                                              // last: starts once the rest is ready
+};
 
 Raster::~Raster() {
     if (surface) cairo_surface_destroy(surface);
@@ -102,8 +238,10 @@ size_t Raster::bytes() const {
 
 int Raster::alphaAt(const Point& user) const {
     if (!surface) return 0;
-    int px = static_cast<int>(std::floor((user.x - origin.x) * scale));
-    int py = static_cast<int>(std::floor((user.y - origin.y) * scale));
+    Point p = userToPixel.transformPoint(user);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
+    int px = static_cast<int>(std::clamp(std::floor(p.x), -1.0, double(width)));
+    int py = static_cast<int>(std::clamp(std::floor(p.y), -1.0, double(height)));
     if (px < 0 || py < 0 || px >= width || py >= height) return 0;
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
@@ -116,6 +254,7 @@ ArtCache::ArtCache(size_t byteBudget) : budget_(byteBudget) { liveCaches().push_
 ArtCache::~ArtCache() {
     auto& caches = liveCaches();
     caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
+    prefetcher_.reset();
 }
 
 ArtCache& ArtCache::current() { return *Runtime::current().singleton<ArtCache>(); }
@@ -126,12 +265,65 @@ void ArtCache::forgetDocument(unsigned long serial) {
 
 double ArtCache::bucketScale(double deviceScale) { return std::pow(2.0, bucketOf(deviceScale) / 4.0); }
 
+template <class Visit>
+void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket,
+                               size_t most, Visit visit) {
+    for (auto it = entries_.lower_bound(Key{serial, elementId, fromBucket, {}});
+         most > 0 && it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId &&
+         std::get<2>(it->first) <= toBucket;
+         ++it, --most)
+        visit(std::get<2>(it->first), *it->second.raster);
+}
+
+bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& elementId) {
+    bool any = false;
+    forEachRasterOf(document.serial(), elementId, INT_MIN, INT_MAX, 1, [&](int, const Raster&) { any = true; });
+    return any;
+}
+
+bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
+
+bool ArtCache::affordable(double pixels) const { return pixels <= kSmallPixels || budgetLeft(); }
+
+const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {
+    auto start = std::chrono::steady_clock::now();
+    auto made = make();
+    rasterMsThisFrame_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return insert(key, std::move(made));
+}
+
 const Raster* ArtCache::raster(const SvgDocument& document, const std::string& elementId, double deviceScale) {
     int bucket = bucketOf(deviceScale);
-    return lookup(document, elementId, bucket, std::pow(2.0, bucket / 4.0));
+    Key key{document.serial(), elementId, bucket, {}};
+    if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
+    const Rectangle b = document.bounds(elementId);
+    const double scale = std::pow(2.0, bucket / 4.0);
+    if (!affordable(b.width * b.height * scale * scale)) {
+        const Raster* nearest = nullptr;
+        int distance = INT_MAX;
+        forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
+            if (!r.surface) return;
+            int d = std::abs(other - bucket) * 2 - (other > bucket); // finer wins a tie
+            if (d < distance) {
+                distance = d;
+                nearest = &r;
+            }
+        });
+        if (nearest) return nearest;
+    }
+    return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
 const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string& elementId) {
+    // Whatever is already drawn of it answers, if fine enough to tell thin parts apart.
+    const Raster* finest = nullptr;
+    auto consider = [&](int, const Raster& r) {
+        if (r.surface && r.scale >= kMinHitScale && (!finest || r.scale > finest->scale)) finest = &r;
+    };
+    forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, consider);
+    if (!finest) // a drawing in motion has many baked rasters: a few are enough to look at
+        forEachRasterOf(document.serial(), elementId, kHitBucket, kBakedBucket, kHitCandidates, consider);
+    if (finest) return finest;
     // Small drawings get a finer raster so that thin parts still have pixels.
     Rectangle b = document.bounds(elementId);
     double longest = std::max(b.width, b.height);
@@ -166,40 +358,30 @@ const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
 Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return {};
-    // A coefficient off by e moves a point (x, y) by at most e * (|x| + |y|); rounding to the grid
-    // is off by half a step, the sub-pixel offset by half a sub-pixel step: together kBakeDrift.
-    double extent = std::max(std::abs(b.x), std::abs(b.right())) + std::max(std::abs(b.y), std::abs(b.bottom()));
-    double step = 2 * (kBakeDrift - 0.5 / kSubpixelSteps) / std::max(extent, 1.0);
     std::array<int, 6> cell{};
-    const double linear[4] = {m.a, m.b, m.c, m.d};
-    for (int i = 0; i < 4; ++i) {
-        double q = std::round(linear[i] / step);
-        if (!std::isfinite(q) || std::abs(q) > 1e9) return {};
-        cell[i] = static_cast<int>(q);
-    }
-    if (!std::isfinite(m.tx) || !std::isfinite(m.ty) || std::abs(m.tx) > 1e7 || std::abs(m.ty) > 1e7) return {};
+    double step = 1;
+    if (!bakeCell(b, m, cell, step)) return {};
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    cell[4] = static_cast<int>(std::round((m.tx - ix) * kSubpixelSteps));
-    cell[5] = static_cast<int>(std::round((m.ty - iy) * kSubpixelSteps));
     Key key{document.serial(), elementId, kBakedBucket, cell};
 
     Entry* entry = find(key);
     if (!entry) {
         auto seen = sightings_.find(key);
         bool steady = seen != sightings_.end() && seen->second + 1 >= frame_;
-        if (!steady || bakesThisFrame_ >= kBakesPerFrame) {
+        // A drawing never drawn has nothing to stand in: rasterising it now at its transform
+        // costs what rasterising its scale bucket would, and is exact.
+        bool firstSight = !hasRasterOf(document, elementId);
+        Matrix snapped = snappedMatrix(cell, step);
+        Rectangle device = snapped.transformRect(b);
+        if (!firstSight &&
+            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
             sightings_[key] = frame_;
             return {};
         }
-        Matrix snapped{cell[0] * step, cell[1] * step, cell[2] * step, cell[3] * step, cell[4] / kSubpixelSteps,
-                       cell[5] / kSubpixelSteps};
-        Rectangle device = snapped.transformRect(b);
-        if (device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
-            device.height > kMaxRasterSide)
-            return {}; // too big to keep: stays resampled
-        sightings_.erase(seen);
+        if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
+        if (seen != sightings_.end()) sightings_.erase(seen);
         ++bakesThisFrame_;
-        insert(key, bake(document, elementId, snapped));
+        timedInsert(key, [&] { return bake(document, elementId, snapped); });
         entry = &entries_.find(key)->second;
     }
     const Raster* r = entry->raster.get();
@@ -256,10 +438,55 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
 }
 
-void ArtCache::beginFrame() {
+void ArtCache::prefetchFiles(bool on) {
+    if (on && !prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
+    if (!on) prefetcher_.reset();
+}
+
+void ArtCache::adoptPrefetched() {
+    for (auto& done : prefetcher_->takeDone()) {
+        if (entries_.count(done.key)) continue;
+        const size_t size = done.raster->bytes();
+        insert(done.key, std::move(done.raster));
+        if (auto found = entries_.find(done.key); found != entries_.end()) {
+            found->second.pinned = true;
+            pinnedBytes_ += size;
+        }
+    }
+    if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
+    // Every file at the stage's scale and on whole pixels, as backdrops stand; the largest first.
+    auto files = SvgDocument::loadedFiles();
+    std::sort(files.begin(), files.end(), [](const auto& x, const auto& y) {
+        return x->bounds().width * x->bounds().height > y->bounds().width * y->bounds().height;
+    });
+    const Matrix stageScale{deviceScaleX_, 0, 0, deviceScaleY_, 0, 0};
+    for (const auto& file : files) {
+        Rectangle b = file->bounds();
+        std::array<int, 6> cell{};
+        double step = 1;
+        if (b.isEmpty() || !bakeCell(b, stageScale, cell, step)) continue;
+        Matrix snapped = snappedMatrix(cell, step);
+        if (tooBigToBake(snapped.transformRect(b))) continue;
+        Key key{file->serial(), "", kBakedBucket, cell};
+        if (!entries_.count(key) && prefetchAsked_.insert(key).second) prefetcher_->add({key, file->path(), snapped});
+        // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
+        // drawing that grows or turns, until its own raster is made.
+        if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) continue;
+        const int bucket = bucketOf(std::max(deviceScaleX_, deviceScaleY_));
+        Key bucketKey{file->serial(), "", bucket, {}};
+        if (!entries_.count(bucketKey) && prefetchAsked_.insert(bucketKey).second)
+            prefetcher_->add({bucketKey, file->path(), {}, std::pow(2.0, bucket / 4.0)});
+    }
+}
+
+void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     ++frame_;
+    deviceScaleX_ = deviceScaleX;
+    deviceScaleY_ = deviceScaleY;
+    if (prefetcher_) adoptPrefetched();
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
+    rasterMsThisFrame_ = 0;
     if (treeSightings_.size() > 4096)
         for (auto it = treeSightings_.begin(); it != treeSightings_.end();)
             it = it->second.last + 1 < frame_ ? treeSightings_.erase(it) : std::next(it);
@@ -268,35 +495,50 @@ void ArtCache::beginFrame() {
             it = it->second + 1 < frame_ ? sightings_.erase(it) : std::next(it);
 }
 
+void ArtCache::setByteBudget(size_t bytes) {
+    budget_ = bytes;
+    if (!lru_.empty()) trim(lru_.front());
+}
+
 void ArtCache::trim(const Key& keep) {
-    while (bytes_ > budget_ && lru_.size() > 1) {
+    size_t spared = 0; // pinned rasters passed over, moved to the front
+    while (bytes_ > budget_ && lru_.size() > 1 + spared) {
         Key victim = lru_.back();
         if (victim == keep) break;
         auto it = entries_.find(victim);
-        bytes_ -= it->second.raster->bytes();
-        entries_.erase(it);
-        lru_.pop_back();
+        if (it->second.pinned && pinnedBytes_ <= budget_ / 2) {
+            lru_.splice(lru_.begin(), lru_, it->second.lru);
+            ++spared;
+            continue;
+        }
+        erase(it);
     }
+}
+
+void ArtCache::erase(std::map<Key, Entry>::iterator it) {
+    bytes_ -= it->second.raster->bytes();
+    if (it->second.pinned) pinnedBytes_ -= it->second.raster->bytes();
+    lru_.erase(it->second.lru);
+    entries_.erase(it);
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (std::get<0>(it->first) == serial) {
-            bytes_ -= it->second.raster->bytes();
-            lru_.erase(it->second.lru);
-            it = entries_.erase(it);
-        } else {
+        if (std::get<0>(it->first) == serial)
+            erase(it++);
+        else
             ++it;
-        }
     }
 }
 
 void ArtCache::clear() {
     entries_.clear();
+    prefetchAsked_.clear();
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();
     bytes_ = 0;
+    pinnedBytes_ = 0;
 }
 
 } // namespace rt

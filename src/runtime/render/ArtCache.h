@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -24,6 +25,7 @@ struct Raster {
     cairo_surface_t* surface = nullptr; // owned
     Point origin;
     double scale = 1;
+    Matrix userToPixel; // where a user point lands in the raster (baked rasters too)
     int width = 0, height = 0;
     ~Raster();
     Raster() = default;
@@ -46,7 +48,8 @@ struct Blit {
 // runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
-    explicit ArtCache(size_t byteBudget = 192u << 20);
+    static constexpr size_t kDefaultBudgetMb = 96;
+    explicit ArtCache(size_t byteBudget = kDefaultBudgetMb << 20);
     ~ArtCache();
 
     // The cache of the current runtime; throws rt::Error when there is none.
@@ -58,17 +61,30 @@ public:
     static double bucketScale(double deviceScale);
 
     // A raster of the drawing at bucketScale(deviceScale), made on first use; null when the
-    // drawing has no ink.
+    // drawing has no ink. Once this frame's rasterising time is spent, the nearest bucket
+    // already made stands in until a later frame.
     const Raster* raster(const SvgDocument& document, const std::string& elementId, double deviceScale);
     // The drawing baked at device transform `m` (snapped to a grid fine enough that no point
-    // moves by more than kBakeDrift pixels either way), or nothing yet: a transform is baked once it is
-    // asked for in two successive frames, so drawings in motion are not re-rendered every frame;
-    // and at most kBakesPerFrame per frame, so a new scene does not stall one frame.
+    // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
+    // first time is baked at once (it has no raster to stand in); a new transform of one already
+    // shown once it is asked for in two successive frames, so drawings in motion are not
+    // re-rendered every frame. At most kBakesPerFrame per frame, and rasters larger than
+    // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
-    // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn).
-    void beginFrame();
+    // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
+    // the stage's scale on the target).
+    void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);
+    // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need, and
+    // keeps those rasters while they take at most half the bound; off by default.
+    void prefetchFiles(bool on);
+    static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
+    static constexpr double kRasterBudgetMs = 4;
+    // Smaller rasters are cheap: only kBakesPerFrame holds them back.
+    static constexpr double kSmallPixels = 200.0 * 200.0;
+    // Whether this frame has rasterising time left.
+    bool budgetLeft() const;
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
@@ -82,12 +98,15 @@ public:
     static constexpr int kTreeBakesPerFrame = 8;
     static constexpr int kTreeSteadyFrames = 3;
 
-    // The raster kept for pixel hit tests (a fixed, moderate scale).
+    // A raster for pixel hit tests: the finest one already made of the drawing, else one made
+    // at a fixed, moderate scale.
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
     size_t bytes() const { return bytes_; }
     size_t entries() const { return entries_.size(); }
     size_t byteBudget() const { return budget_; }
+    // Drops the least recently used rasters until within the new bound.
+    void setByteBudget(size_t bytes);
     void clear();
 
 private:
@@ -97,15 +116,28 @@ private:
     struct Entry {
         std::unique_ptr<Raster> raster;
         std::list<Key>::iterator lru;
+        bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
+    // At most `most` of the drawing's rasters already made whose bucket (or kind) is in
+    // [fromBucket, toBucket], in key order.
+    template <class Visit>
+    void forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket, size_t most,
+                         Visit visit);
+    bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
+    bool affordable(double pixels) const;
+    const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
+    void erase(std::map<Key, Entry>::iterator it);
+    void adoptPrefetched();
+    class Prefetcher;
     void trim(const Key& keep);
 
     size_t budget_;
     size_t bytes_ = 0;
+    size_t pinnedBytes_ = 0;
     std::map<Key, Entry> entries_;
     std::list<Key> lru_; // most recent first
     std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
@@ -116,6 +148,10 @@ private:
     std::map<Key, TreeSighting> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
+    double deviceScaleX_ = 1, deviceScaleY_ = 1;
+    std::set<Key> prefetchAsked_;
+    std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
+    double rasterMsThisFrame_ = 0;
     int treeBakesThisFrame_ = 0;
 };
 

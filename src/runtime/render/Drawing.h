@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/DisplayObject.h"
 
@@ -39,7 +40,10 @@ private:
 // naming the file.
 class SvgDocument {
 public:
-    static std::shared_ptr<const SvgDocument> load(const std::string& path);
+    // `listed` documents are what loadedFiles() gives.
+    static std::shared_ptr<const SvgDocument> load(const std::string& path, bool listed = true);
+    // The listed documents loaded from files that are still alive, oldest first.
+    static std::vector<std::shared_ptr<const SvgDocument>> loadedFiles();
     static std::shared_ptr<const SvgDocument> fromData(const std::string& svgText, const std::string& nameForErrors);
     ~SvgDocument();
 

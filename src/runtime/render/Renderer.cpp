@@ -111,7 +111,7 @@ bool flattened(const Matrix& m) {
 double deviceScaleOf(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
 
 void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
-    ArtCache::current().beginFrame();
+    ArtCache::current().beginFrame(scaleX, scaleY);
     signatures_.clear();
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
@@ -151,6 +151,7 @@ void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, doub
     } else if (object.mask()) {
         drawMasked(object, m, alpha);
     } else if (drawBakedTree(object, m, alpha)) {
+    } else if (alpha < 1 && drawFadedGraphics(object, m, alpha)) {
     } else if (alpha < 1 && !singlePaint(object)) {
         drawGrouped(object, m, alpha);
     } else {
@@ -255,6 +256,23 @@ void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, doub
         cairo_paint_with_alpha(cr_, alpha);
     }
     cairo_restore(cr_);
+}
+
+bool Renderer::drawFadedGraphics(const DisplayObject& object, const Matrix& m, double alpha) {
+    const Graphics* graphics = nullptr;
+    if (auto sprite = dynamic_cast<const Sprite*>(&object)) {
+        for (const auto& child : sprite->children())
+            if (child->visible() && !child->isMask()) return false;
+        graphics = &sprite->graphics();
+    } else if (auto shape = dynamic_cast<const Shape*>(&object)) {
+        graphics = &shape->graphics();
+    }
+    if (!graphics) return false;
+    cairo_save(cr_);
+    setMatrix(cr_, m);
+    bool painted = graphics->paintFaded(cr_, alpha);
+    cairo_restore(cr_);
+    return painted;
 }
 
 bool Renderer::clipToDeviceBounds(const DisplayObject& object, const Matrix& m) {

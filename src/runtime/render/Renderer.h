@@ -44,6 +44,9 @@ private:
     bool drawBakedTree(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawWithMatrix(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
+    // A shape (or a sprite of graphics alone) faded with the alpha in its colours, when that
+    // looks the same as fading it as a group.
+    bool drawFadedGraphics(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawGrouped(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawBody(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void paintContentOf(const DisplayObject& object, const Matrix& objectToDevice, double alpha);

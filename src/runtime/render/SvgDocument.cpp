@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "runtime/core/Error.h"
 #include "runtime/render/ArtCache.h"
@@ -24,6 +25,15 @@ std::string takeMessage(GError* error) {
     std::string text = error && error->message ? error->message : "unknown error";
     if (error) g_error_free(error);
     return text;
+}
+
+struct Listed {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<const SvgDocument>> documents;
+};
+Listed& listed() {
+    static auto* all = new Listed(); // documents held by other statics may outlive ordinary ones
+    return *all;
 }
 
 } // namespace
@@ -79,7 +89,19 @@ struct SvgDocument::Impl {
     }
 };
 
-std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path) {
+std::vector<std::shared_ptr<const SvgDocument>> SvgDocument::loadedFiles() {
+    auto& all = listed();
+    std::lock_guard lock(all.mutex);
+    std::vector<std::shared_ptr<const SvgDocument>> alive;
+    std::erase_if(all.documents, [&](const std::weak_ptr<const SvgDocument>& weak) {
+        auto doc = weak.lock();
+        if (doc) alive.push_back(std::move(doc));
+        return !doc;
+    });
+    return alive;
+}
+
+std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path, bool listedFile) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
     if (!handle) throw Error("cannot load SVG " + path + ": " + takeMessage(error));
@@ -87,6 +109,10 @@ std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path) {
     doc->path_ = path;
     doc->impl_ = std::make_unique<Impl>();
     doc->impl_->init(handle, path);
+    if (listedFile) {
+        std::lock_guard lock(listed().mutex);
+        listed().documents.push_back(doc);
+    }
     return doc;
 }
 

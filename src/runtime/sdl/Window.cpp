@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <cstdio>
 #include <thread>
 
@@ -15,11 +17,26 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Renderer.h"
 
 namespace rt {
 
 namespace {
+
+// True when the current GL context is rasterised on the CPU (no GPU, or a virtual display).
+bool onSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!SDL_GL_GetCurrentContext() || !getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 bool isFullScreenState(const std::string& state) {
     return state == Stage::FULL_SCREEN || state == Stage::FULL_SCREEN_INTERACTIVE;
@@ -65,6 +82,36 @@ unsigned charCodeOf(SDL_Keycode key, Uint16 mod) {
 
 } // namespace
 
+std::optional<ShownFrame::Rect> ShownFrame::update(const unsigned char* pixels, int stride, int width, int height) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (width_ != width || height_ != height) {
+        width_ = width;
+        height_ = height;
+        pixels_.resize(rowBytes * height);
+        for (int y = 0; y < height; ++y) std::memcpy(&pixels_[y * rowBytes], pixels + y * stride, rowBytes);
+        return Rect{0, 0, width, height};
+    }
+    // Changed rows, then the changed columns of those rows in blocks of kBlock pixels.
+    constexpr int kBlock = 32;
+    int top = height, bottom = -1, left = width, right = 0;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* now = pixels + y * stride;
+        unsigned char* was = &pixels_[y * rowBytes];
+        if (std::memcmp(now, was, rowBytes) == 0) continue;
+        top = std::min(top, y);
+        bottom = y;
+        for (int x = 0; x < width; x += kBlock) {
+            const size_t bytes = static_cast<size_t>(std::min(kBlock, width - x)) * 4;
+            if (std::memcmp(now + x * 4, was + x * 4, bytes) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + static_cast<int>(bytes / 4));
+        }
+        std::memcpy(was, now, rowBytes);
+    }
+    if (bottom < 0) return std::nullopt;
+    return Rect{left, top, right - left, bottom + 1 - top};
+}
+
 Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
                     double stageHeight) {
     if (windowWidth <= 0 || windowHeight <= 0) return {windowX, windowY};
@@ -95,6 +142,12 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
         throw Error("cannot open the window: " + why);
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl()) {
+        // GL drawn by the CPU costs several cores to show a texture the software renderer
+        // copies with one.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
     if (!renderer_) {
         // The dummy and some virtual drivers have no accelerated renderer.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -118,6 +171,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     hookKey_ = key;
     runtime_.setTickHook(TickPhase::Input, hookKey_, [this] { pollInput(); });
     runtime_.setTickHook(TickPhase::Draw, hookKey_, [this] { draw(); });
+    ArtCache::current().prefetchFiles(true); // the idle time between frames bakes art ahead
 }
 
 Window::~Window() {
@@ -137,7 +191,9 @@ int Window::run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime_.exitRequested()) {
+        auto start = clock::now();
         runGuarded("error in a frame", [this] { runtime_.tick(); });
+        if (frameObserver_) frameObserver_(std::chrono::duration<double, std::milli>(clock::now() - start).count());
         double fps = runtime_.stage().frameRate();
         auto period = std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double, std::milli>(1000.0 / (fps > 0 ? fps : 24)));
@@ -145,8 +201,8 @@ int Window::run() {
         auto now = clock::now();
         if (next > now)
             std::this_thread::sleep_until(next);
-        else if (now - next > period * 4)
-            next = now; // far behind (a stall): don't race to catch up
+        else
+            next = now; // a slow frame: the next one gets a whole period, not a race to catch up
     }
     return runtime_.exitCode();
 }
@@ -212,6 +268,8 @@ void Window::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: app.exit(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (app.active()) app.deactivate();
             break;
@@ -315,6 +373,7 @@ void Window::draw() {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         textureWidth_ = w;
         textureHeight_ = h;
+        shown_ = {};
         if (!texture_) {
             trace(std::string("window: no texture: ") + SDL_GetError());
             return;
@@ -336,12 +395,21 @@ void Window::draw() {
         return;
     }
     drawFailing_ = false;
+    ++framesDrawn_;
     cairo_surface_flush(surface_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_), cairo_image_surface_get_stride(surface_));
+    const auto* pixels = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::optional<ShownFrame::Rect> damage = shown_.update(pixels, stride, w, h);
+    if (!damage && !exposed_) return; // the same picture is already on the screen
+    if (damage) {
+        SDL_Rect rect{damage->x, damage->y, damage->width, damage->height};
+        SDL_UpdateTexture(texture_, &rect, pixels + damage->y * stride + damage->x * 4, stride);
+    }
+    exposed_ = false;
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    ++framesDrawn_;
+    ++framesPresented_;
 }
 
 } // namespace rt

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional> // before Pointer.h, which uses it without including it
 #include <string>
+#include <vector>
 
 #include "runtime/core/Geometry.h"
 #include "runtime/core/Pointer.h"
@@ -28,6 +30,21 @@ struct WindowOptions {
 Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
                     double stageHeight);
 
+// The picture last sent to the screen: tells which rectangle of a new frame differs from it.
+class ShownFrame {
+public:
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Keeps the new frame; the rectangle that changed, or nothing when it is the same picture
+    // (the first frame, or one of another size, changes whole).
+    std::optional<Rect> update(const unsigned char* pixels, int stride, int width, int height);
+
+private:
+    std::vector<unsigned char> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
 // A resizable SDL window showing a runtime's stage. The runtime should use a real clock. Input is
 // polled in the tick's input step (pointer, touch, keys, focus, close) and the stage is drawn in its
 // draw step. F11, or the stage's displayState, switches full screen. Escape and Backspace are the
@@ -41,6 +58,8 @@ public:
 
     // Ticks at the stage's frame rate until the runtime is asked to exit; returns its exit code.
     int run();
+    // Called after each frame run() ticks with the time the frame took, in milliseconds.
+    void setFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
 
     bool fullscreen() const { return fullscreen_; }
     void setFullscreen(bool on);
@@ -49,6 +68,8 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     bool softwareRenderer() const { return software_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
+    // Frames sent to the screen: a frame that looks like the last one is not.
+    unsigned long framesPresented() const { return framesPresented_; }
 
 private:
     void pollInput();
@@ -75,8 +96,12 @@ private:
     long long activeFinger_ = -1;
     bool swallowRelease_ = false;
     unsigned long framesDrawn_ = 0;
+    unsigned long framesPresented_ = 0;
+    ShownFrame shown_;
+    bool exposed_ = true; // the screen needs the picture again even if it has not changed
     bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;
+    std::function<void(double)> frameObserver_;
 };
 
 } // namespace rt

@@ -191,7 +191,7 @@ TEST_P(BarOnStage, SitsOnTheBottomEdgeScaledWithTheStageHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, BarOnStage, ::testing::Values(StageCase{768, 1}, StageCase{1536, 2}),
-                         [](const auto& info) { return "High" + std::to_string(info.param.height); });
+                         [](const ::testing::TestParamInfo<StageCase>& stage) { return "High" + std::to_string(stage.param.height); });
 
 } // namespace
 } // namespace game::test

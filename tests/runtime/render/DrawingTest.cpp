@@ -2,10 +2,14 @@
 
 #include <cairo.h>
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/core/Error.h"
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 
 namespace {
@@ -131,6 +135,10 @@ TEST(ArtCache, RastersPerScaleBucketWithinABudget) {
     for (int i = 0; i < 24; ++i) cache.raster(*doc, "", 1 + i * 0.1);
     EXPECT_LE(cache.bytes(), cache.byteBudget());
     EXPECT_GT(cache.entries(), 1u);
+    const size_t before = cache.bytes();
+    cache.setByteBudget(before / 2);
+    EXPECT_LE(cache.bytes(), before / 2) << "a smaller bound drops rasters at once";
+    EXPECT_GE(cache.entries(), 1u);
 
     // The runtime's cache is the runtime's own: a new runtime starts with an empty one.
     rt::ArtCache::current().raster(*doc, "", 1);
@@ -143,8 +151,10 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(64 << 20);
+    EXPECT_NE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 60)).raster, nullptr)
+        << "a drawing's first sight: nothing to stand in for it";
     rt::Matrix still = rt::Matrix::compose(100, 80, 0.8, 0.8, 30);
-    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "first sight";
+    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "a new transform of a drawing shown before";
     cache.beginFrame();
     rt::Blit blit = cache.baked(*doc, "", still);
     ASSERT_NE(blit.raster, nullptr) << "held for a second frame";
@@ -185,12 +195,78 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
         return baked;
     };
     rt::ArtCache roomy(64 << 20), small(2 << 20);
-    EXPECT_EQ(scene(roomy), 0);
-    EXPECT_EQ(scene(roomy), rt::ArtCache::kBakesPerFrame);
-    EXPECT_EQ(scene(roomy), 100);
+    EXPECT_EQ(scene(roomy), 1) << "the first sight only";
+    const int second = scene(roomy);
+    EXPECT_GT(second, 1);
+    EXPECT_LE(second, 1 + rt::ArtCache::kBakesPerFrame);
+    int frames = 2;
+    while (scene(roomy) < 100 && frames < 100) ++frames;
+    EXPECT_LT(frames, 100) << "the whole scene is baked in the end";
     for (int frame = 0; frame < 4; ++frame) scene(small);
     EXPECT_LE(small.bytes(), small.byteBudget());
     EXPECT_GT(small.entries(), 1u);
+}
+
+TEST(ArtCache, OnceAFramesRasterisingTimeIsSpentTheNearestBucketStandsIn) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(256 << 20);
+    double scale = 1;
+    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
+    ASSERT_FALSE(cache.budgetLeft());
+    const size_t entries = cache.entries();
+    const rt::Raster* near = cache.raster(*doc, "", scale * 1.2);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(cache.entries(), entries) << "nothing rasterised";
+    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale), 1e-9) << "the nearest bucket";
+    cache.beginFrame();
+    const rt::Raster* exact = cache.raster(*doc, "", scale * 1.2);
+    EXPECT_EQ(cache.entries(), entries + 1);
+    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale * 1.2), 1e-9);
+}
+
+TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
+    rt::testing::Harness h;
+    auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
+    drawing->setX(200);
+    drawing->setY(200);
+    drawing->setRotation(30);
+    rt::renderToSurface(h.stage());
+    auto& cache = rt::ArtCache::current();
+    const size_t entries = cache.entries();
+    // The ring is 100 across with a hole: its band is paint, its middle and corners are not.
+    EXPECT_TRUE(drawing->hitTestContent({0, -45}));
+    EXPECT_TRUE(drawing->hitTestContent({45, 0}));
+    EXPECT_FALSE(drawing->hitTestContent({0, 0}));
+    EXPECT_FALSE(drawing->hitTestContent({-48, -48}));
+    EXPECT_EQ(cache.entries(), entries) << "no raster made for the hit tests";
+}
+
+TEST(ArtCache, ArtFilesAreBakedAheadAtTheStagesScaleAndKeptWhileOtherArtComesAndGoes) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(2 << 20);
+    cache.prefetchFiles(true);
+    const rt::Matrix onStage{2, 0, 0, 2, 0, 0};
+    auto bakedAhead = [&] {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, "", rt::Matrix{2, 0, 0, 2, 40, 30});
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    for (int frame = 0; frame < 2000 && cache.entries() < 2; ++frame) { // the bake and the bucket
+        cache.beginFrame(2, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(bakedAhead()) << "the file was baked ahead at the stage's scale";
+    const rt::Raster* ahead = cache.baked(*doc, "", onStage).raster;
+    EXPECT_EQ(ahead->alphaAt({0, -45}), 255) << "the ring's band";
+
+    for (int i = 1; i <= 30; ++i) { // more than the bound, over a few frames
+        cache.raster(*doc, "ring", i * 0.1);
+        cache.beginFrame(2, 2);
+    }
+    EXPECT_LE(cache.bytes(), cache.byteBudget());
+    EXPECT_TRUE(bakedAhead()) << "kept while other art came and went";
 }
 
 } // namespace

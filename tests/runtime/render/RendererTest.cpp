@@ -147,6 +147,47 @@ TEST(Renderer, AlphaFadesAGroupAsOneImage) {
     EXPECT_GT(channelDistance(single, 0xFFFFFFFF), 40) << "the group is drawn at all";
 }
 
+TEST(Renderer, FadedShapesLookLikeFadedGroupsWhereTheirPartsMeet) {
+    struct Case {
+        const char* what;
+        std::function<void(rt::Graphics&)> draw;
+        int x, y;
+        uint32_t expected; // on white, faded to half
+    } cases[] = {
+        {"a veil framed far off the stage",
+         [](rt::Graphics& g) {
+             g.lineStyle(1, 0x000000);
+             g.beginFill(0x000000);
+             g.drawRect(-5000, -5000, 10000, 10000);
+         },
+         100, 100, 0xFF7F7F7F},
+        {"an outline over the edge of its fill",
+         [](rt::Graphics& g) {
+             g.lineStyle(10, 0x0000FF);
+             g.beginFill(0xFF0000);
+             g.drawRect(40, 40, 100, 100);
+         },
+         40, 90, 0xFF7F7FFF},
+        {"the inside of that fill", [](rt::Graphics& g) {
+             g.lineStyle(10, 0x0000FF);
+             g.beginFill(0xFF0000);
+             g.drawRect(40, 40, 100, 100);
+         },
+         90, 90, 0xFFFF7F7F},
+    };
+    for (const auto& c : cases) {
+        rt::testing::Harness h(smallStage());
+        h.stage().setColor(0xFFFFFF);
+        auto shape = std::make_shared<rt::Shape>();
+        c.draw(shape->graphics());
+        shape->setAlpha(0.5);
+        h.add(shape);
+        auto shot = rt::renderToSurface(h.stage());
+        EXPECT_LE(channelDistance(pixelAt(shot.get(), c.x, c.y), c.expected), 2)
+            << c.what << ": " << std::hex << pixelAt(shot.get(), c.x, c.y);
+    }
+}
+
 TEST(Renderer, StillDrawingsAreBlittedFromBakedRastersThatMatchTheirVectorRendering) {
     auto doc = rt::SvgDocument::load(kFixtures + "ring.svg");
     struct Case {
@@ -183,7 +224,17 @@ TEST(Renderer, StillDrawingsAreBlittedFromBakedRastersThatMatchTheirVectorRender
         cairo_paint_with_alpha(cr, c.alpha);
         cairo_destroy(cr);
 
-        auto moving = rt::renderToSurface(h.stage()); // first sight: resampled from the bucket
+        // The drawing was shown before at another transform: its first frame here is resampled.
+        auto primer = h.add(std::make_shared<rt::Drawing>(doc));
+        primer->setX(-1000);
+        primer->setRotation(90);
+        primer->setScaleX(0.5);
+        d->setVisible(false);
+        rt::renderToSurface(h.stage());
+        h.stage().removeChild(primer.get());
+        d->setVisible(true);
+
+        auto moving = rt::renderToSurface(h.stage());
         size_t before = rt::ArtCache::current().entries();
         auto still = rt::renderToSurface(h.stage());
         EXPECT_EQ(rt::ArtCache::current().entries(), before + 1) << c.rotation << ": baked on the second frame";
@@ -246,9 +297,9 @@ TEST(Renderer, StillSubtreesAreBlittedWholeAndAnyChangeInsideShowsAtOnce) {
     auto& cache = rt::ArtCache::current();
     size_t before = cache.entries();
     auto baked = rt::renderToSurface(h.stage());
-    EXPECT_EQ(cache.entries(), before + 1) << "the ring baked on the second frame";
+    EXPECT_EQ(cache.entries(), before) << "the ring was baked at first sight";
     baked = rt::renderToSurface(h.stage());
-    EXPECT_EQ(cache.entries(), before + 2) << "the whole layer on the third";
+    EXPECT_EQ(cache.entries(), before + 1) << "the whole layer on the third";
     before = cache.entries();
     baked = rt::renderToSurface(h.stage());
     EXPECT_EQ(cache.entries(), before) << "then only blitted";

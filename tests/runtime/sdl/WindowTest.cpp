@@ -8,6 +8,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Listener.h"
+#include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
 #include "runtime/sdl/Window.h"
 #include "runtime/testing/Harness.h"
@@ -46,6 +47,29 @@ TEST(WindowTitle, TheProductsUnlessTheOptionsNameOne) {
         rt::Window window(h.runtime(), options);
         EXPECT_STREQ(SDL_GetWindowTitle(window.sdlWindow()), c.shown) << c.given;
     }
+}
+
+TEST(ShownFrame, TellsTheRectangleThatChanged) {
+    constexpr int w = 100, h = 50, stride = w * 4;
+    std::vector<unsigned char> pixels(stride * h, 0);
+    rt::ShownFrame shown;
+    auto first = shown.update(pixels.data(), stride, w, h);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width, w);
+    EXPECT_EQ(first->height, h);
+    EXPECT_FALSE(shown.update(pixels.data(), stride, w, h)) << "the same picture";
+
+    pixels[10 * stride + 40 * 4] = 1; // pixel (40, 10)
+    pixels[30 * stride + 70 * 4] = 1; // pixel (70, 30)
+    auto changed = shown.update(pixels.data(), stride, w, h);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->y, 10);
+    EXPECT_EQ(changed->height, 21);
+    EXPECT_LE(changed->x, 40);
+    EXPECT_GT(changed->x + changed->width, 70);
+    EXPECT_LE(changed->x + changed->width, w);
+    EXPECT_FALSE(shown.update(pixels.data(), stride, w, h)) << "kept the new picture";
+    EXPECT_TRUE(shown.update(pixels.data(), stride / 2, w / 2, h)) << "another size changes whole";
 }
 
 class WindowTest : public ::testing::Test {
@@ -107,6 +131,21 @@ TEST_F(WindowTest, TicksDrawFramesAndPressesArriveInStageCoordinates) {
     h.tick();
     EXPECT_FALSE(h.runtime().pointer().isDown());
     EXPECT_DOUBLE_EQ(h.runtime().pointer().position().x, 20);
+}
+
+TEST_F(WindowTest, AStillPictureIsNotSentAgainUntilItChangesOrTheWindowIsUncovered) {
+    h.tick(3);
+    EXPECT_EQ(window->framesDrawn(), 3u);
+    EXPECT_EQ(window->framesPresented(), 1u);
+    auto box = std::make_shared<rt::Shape>();
+    box->graphics().beginFill(0xff0000);
+    box->graphics().drawRect(0, 0, 40, 40);
+    h.add(box);
+    h.tick();
+    EXPECT_EQ(window->framesPresented(), 2u);
+    windowEvent(SDL_WINDOWEVENT_EXPOSED);
+    h.tick();
+    EXPECT_EQ(window->framesPresented(), 3u);
 }
 
 TEST_F(WindowTest, KeysFocusAndCloseReachTheApplication) {
