@@ -53,7 +53,7 @@ struct FoamScene {
         h.tick();
         // The foam has stood for a while: its drawings are baked (64 a frame), as in play; the
         // first frames of a fresh scene are not what a long scrub costs.
-        for (int frame = 0; frame < kSettleFrames; ++frame) rt::renderToSurface(h.stage());
+        for (int settled = 0; settled < kSettleFrames; ++settled) rt::renderToSurface(h.stage());
     }
     static constexpr int kSettleFrames = 24;
 };

@@ -1,10 +1,12 @@
 #include "app/Assets.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "runtime/assets/Library.h"
+#include "runtime/platform/ApplicationDescriptor.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,35 @@ std::string findAssetsDir() {
         }
     }
     throw std::runtime_error("no assets folder found (set PUPPY_ASSETS)");
+}
+
+namespace {
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+rt::ProductInfo productInfo(const fs::path& assetsFolder) {
+    fs::path assetsDir = assetsFolder.lexically_normal();
+    if (!assetsDir.has_filename()) assetsDir = assetsDir.parent_path(); // "assets/" names the folder too
+    const fs::path descriptorFile = assetsDir / "application.xml";
+    auto descriptor = rt::ApplicationDescriptor::load(descriptorFile);
+    if (!descriptor || descriptor->filename.empty())
+        throw std::runtime_error("application descriptor missing or malformed: " + descriptorFile.string());
+    rt::ProductInfo info;
+    info.name = lowercase(descriptor->filename);
+    info.storageFolder = info.name;
+    info.windowTitle = descriptor->text({"initialWindow", "title"}).value_or(descriptor->name);
+    info.assetsDir = assetsDir;
+    info.descriptorFile = descriptorFile;
+    info.soundsDir = assetsDir / "sounds";
+    info.fontsConfig = assetsDir / "fonts" / "fonts.conf";
+    const char* config = std::getenv("PUPPY_CONFIG");
+    info.settingsFile = config && *config ? fs::path(config) : assetsDir.parent_path() / "config" / "settings.json";
+    return info;
 }
 
 std::shared_ptr<rt::Library> loadLibrary(const std::string& assetsDir, bool strictClasses) {

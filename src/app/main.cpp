@@ -31,23 +31,35 @@ namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
 
-// Settings, fonts, the log and the sound backend: SDL_mixer in the window, the fake backend
-// headless (no device is needed there, and its sounds end on the virtual clock).
-void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
+// The product and its files, found once for the whole run.
+rt::RuntimeOptions runtimeOptions(bool realClock) {
+    rt::RuntimeOptions options;
+    options.virtualClock = !realClock;
+    options.product = app::productInfo(app::findAssetsDir());
+    return options;
+}
+
+// The log file, before anything else can write to the log.
+void openLog(rt::Runtime& runtime, const app::Options& options) {
     if (!options.logFile.empty() && !rt::openLogFile(runtime, options.logFile))
         throw std::runtime_error("cannot open the log file " + options.logFile);
     rt::ensureFontConfig();
-    const char* config = std::getenv("PUPPY_CONFIG");
-    rt::Settings::install(runtime, rt::Settings::loadOrExit(config ? config : rt::Settings::defaultFile()));
-    auto sounds = std::filesystem::path(app::findAssetsDir()) / "sounds";
-    rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake, sounds);
+}
+
+// Settings and the sound backend: SDL_mixer in the window, the fake backend headless (no device is
+// needed there, and its sounds end on the virtual clock).
+void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
+    openLog(runtime, options);
+    rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
+    rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
+                           runtime.product().soundsDir);
     corvane::DesktopDevicePlugin::install();
     rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).
 std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
-    rt::Library::install(app::loadLibrary(app::findAssetsDir()));
+    rt::Library::install(app::loadLibrary(runtime.product().assetsDir.string()));
     std::shared_ptr<rt::DisplayObject> main;
     if (rt::Library::hasSymbol("GameMain"))
         main = rt::Library::create("GameMain");
@@ -58,9 +70,7 @@ std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
 }
 
 int runWindow(const app::Options& options) {
-    rt::RuntimeOptions ro;
-    ro.virtualClock = false;
-    rt::Runtime runtime(ro);
+    rt::Runtime runtime(runtimeOptions(true));
     setUpPlatform(runtime, options, true);
     startGame(runtime);
     rt::WindowOptions wo;
@@ -93,7 +103,7 @@ void followWallClock(rt::Runtime& runtime) {
 }
 
 int runHeadless(const app::Options& options) {
-    rt::Runtime runtime;
+    rt::Runtime runtime(runtimeOptions(false));
     setUpPlatform(runtime, options, false);
     if (options.autoplay && !app::autoplay()) {
         std::cerr << "autoplay: not available\n";
@@ -117,17 +127,17 @@ int runHeadless(const app::Options& options) {
 }
 
 int renderSymbol(const app::Options& options) {
-    rt::Runtime runtime;
-    if (!options.logFile.empty()) rt::openLogFile(runtime, options.logFile);
-    rt::Library::install(app::loadLibrary(app::findAssetsDir(), false));
+    rt::Runtime runtime(runtimeOptions(false));
+    openLog(runtime, options);
+    rt::Library::install(app::loadLibrary(runtime.product().assetsDir.string(), false));
     app::renderSymbol({options.symbol, options.frame, options.scale, options.transparent}, options.out);
     return 0;
 }
 
 int listSymbols(const app::Options& options) {
-    rt::Runtime runtime;
-    if (!options.logFile.empty()) rt::openLogFile(runtime, options.logFile);
-    auto library = app::loadLibrary(app::findAssetsDir(), false);
+    rt::Runtime runtime(runtimeOptions(false));
+    openLog(runtime, options);
+    auto library = app::loadLibrary(runtime.product().assetsDir.string(), false);
     app::listSymbols(*library, std::cout);
     return 0;
 }

@@ -50,10 +50,10 @@ public:
     std::vector<SymbolInfo> symbols() const; // sorted by name
     std::optional<SymbolInfo> info(const std::string& name) const;
 
-    struct Impl;
     ~Library();
 
 private:
+    struct Impl;
     Library();
     std::shared_ptr<Impl> impl_; // shared: timelines refer back to it weakly
 };

@@ -8,10 +8,8 @@
 
 namespace rt {
 
-namespace {
-
 // Decoded pictures waiting for the next Deliver step of the runtime.
-class PictureDeliveries {
+class Loader::PictureDeliveries {
 public:
     struct Item {
         std::shared_ptr<Loader> loader;
@@ -43,8 +41,6 @@ private:
     std::deque<Item> items_;
     bool hooked_ = false;
 };
-
-} // namespace
 
 Loader::Loader() = default;
 Loader::~Loader() = default;
@@ -111,7 +107,7 @@ void Loader::close() {
 void Loader::unload() {
     close();
     if (content_) {
-        if (content_->parentRaw() == this) removeChild(content_);
+        if (content_->parent().get() == this) removeChild(content_);
         content_.reset();
     }
 }
@@ -125,7 +121,7 @@ void Loader::deliver(unsigned ticket, std::shared_ptr<BitmapData> data, const st
         dispatchEvent(event);
         return;
     }
-    if (content_ && content_->parentRaw() == this) removeChild(content_);
+    if (content_ && content_->parent().get() == this) removeChild(content_);
     content_ = std::make_shared<Bitmap>(std::move(data));
     addChild(content_);
     Event event(Event::COMPLETE);

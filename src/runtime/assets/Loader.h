@@ -29,10 +29,9 @@ public:
     EventDispatcher& contentLoaderInfo() { return *this; }
     bool loading() const { return pending_ != 0; }
 
-    // Used by the delivery queue.
-    void deliver(unsigned ticket, std::shared_ptr<BitmapData> data, const std::string& error);
-
 private:
+    class PictureDeliveries;
+    void deliver(unsigned ticket, std::shared_ptr<BitmapData> data, const std::string& error);
     void queue(const std::string& bytes);
     void onFetched();
     void onFetchFailed(Event& e);

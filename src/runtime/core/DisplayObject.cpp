@@ -15,15 +15,9 @@ DisplayObject::~DisplayObject() {
     if (mask_) mask_->isMask_ = false;
 }
 
-namespace {
-const DisplayObject* topOf(const DisplayObject* o) {
-    while (o->parentRaw()) o = o->parentRaw();
-    return o;
-}
-} // namespace
-
 std::shared_ptr<Stage> DisplayObject::stage() const {
-    const DisplayObject* top = topOf(this);
+    const DisplayObject* top = this;
+    while (top->parentRaw()) top = top->parentRaw();
     if (auto* s = dynamic_cast<const Stage*>(top))
         return std::static_pointer_cast<Stage>(const_cast<Stage*>(s)->weak_from_this().lock());
     return nullptr;

@@ -22,7 +22,6 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     std::shared_ptr<DisplayObjectContainer> parent() const { return parent_.lock(); }
-    DisplayObjectContainer* parentRaw() const { return parentRaw_; }
     // The stage when on the display list, else null.
     std::shared_ptr<Stage> stage() const;
     // The topmost ancestor (the stage's child when on the display list).
@@ -44,11 +43,12 @@ public:
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
 
-    // Size of the bounds in the parent's space; setting it changes the scale.
+    // Size of the bounds in the parent's space. Setting it changes the scale; a class with a size of
+    // its own (a text field's box) sets that instead, through every path (tweens, setProperty).
     double width() const;
     double height() const;
-    void setWidth(double v);
-    void setHeight(double v);
+    virtual void setWidth(double v);
+    virtual void setHeight(double v);
 
     // Transform into the parent's space, and into the stage's (or the root's) space.
     Matrix matrix() const;
@@ -87,9 +87,6 @@ public:
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
 
-    // Used by containers when the object enters or leaves a parent.
-    void setParentInternal(const std::shared_ptr<DisplayObjectContainer>& parent);
-
 protected:
     std::vector<std::shared_ptr<EventDispatcher>> propagationParents() const override;
     // Bounds in own space including children; containers override.
@@ -98,10 +95,16 @@ protected:
     virtual bool hitTestShapeLocal(const Point& local) const { return hitTestContent(local); }
 
     friend class DisplayObjectContainer;
+    friend class MovieClip;
     friend class SimpleButton;
     friend class Pointer;
 
 private:
+    // The parent without locking (for walks up the tree while it is being changed).
+    DisplayObjectContainer* parentRaw() const { return parentRaw_; }
+    // Set by containers when the object enters or leaves a parent.
+    void setParentInternal(const std::shared_ptr<DisplayObjectContainer>& parent);
+
     std::string name_;
     std::weak_ptr<DisplayObjectContainer> parent_;
     DisplayObjectContainer* parentRaw_ = nullptr;

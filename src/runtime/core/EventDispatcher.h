@@ -31,10 +31,6 @@ public:
     bool dispatchEvent(Event& event);
     bool dispatchEvent(Event&& event) { return dispatchEvent(event); }
 
-    // Runs only this object's own listeners for the current phase of the event (used by
-    // broadcasts and by the propagation loop).
-    void deliver(Event& event, EventPhase phase);
-
 protected:
     // Ancestors from the nearest outwards; display objects override this to give their parents.
     virtual std::vector<std::shared_ptr<EventDispatcher>> propagationParents() const { return {}; }
@@ -43,6 +39,11 @@ protected:
     virtual bool registersForBroadcast() const { return true; }
 
 private:
+    friend class Runtime;
+    // Runs only this object's own listeners for the current phase of the event (used by
+    // broadcasts and by the propagation loop).
+    void deliver(Event& event, EventPhase phase);
+
     struct Entry {
         Listener listener;
         int priority;

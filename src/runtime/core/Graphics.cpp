@@ -154,6 +154,147 @@ struct Graphics::Built {
     Rectangle bounds;
 };
 
+namespace {
+
+// Resolves drawing commands into fills and strokes: a fill and a line style each collect the
+// path drawn while they are on, and close into a paint item when they change or end.
+class PathBuilder {
+public:
+    void run(const Graphics::Command& c) {
+        using K = Graphics::Command::Kind;
+        switch (c.kind) {
+        case K::BeginFill: fill_.begin(items_, c.color, c.alpha, 0); break;
+        case K::EndFill: fill_.end(items_); break;
+        case K::LineStyle: lineStyle(c); break;
+        case K::MoveTo: moveTo(c.v[0], c.v[1]); break;
+        case K::LineTo: segment({Op::Line, {c.v[0], c.v[1]}}, c.v[0], c.v[1]); break;
+        case K::CurveTo: {
+            // The quadratic as the cubic it equals.
+            double c1x = penX_ + 2.0 / 3 * (c.v[0] - penX_), c1y = penY_ + 2.0 / 3 * (c.v[1] - penY_);
+            double c2x = c.v[2] + 2.0 / 3 * (c.v[0] - c.v[2]), c2y = c.v[3] + 2.0 / 3 * (c.v[1] - c.v[3]);
+            segment({Op::Cubic, {c1x, c1y, c2x, c2y, c.v[2], c.v[3]}}, c.v[2], c.v[3]);
+            break;
+        }
+        case K::CubicTo: segment({Op::Cubic, {c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]}}, c.v[4], c.v[5]); break;
+        case K::Rect: {
+            Path p;
+            addRect(p, c.v[0], c.v[1], c.v[2], c.v[3]);
+            shape(p);
+            break;
+        }
+        case K::RoundRect: {
+            Path p;
+            addRoundRect(p, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
+            shape(p);
+            break;
+        }
+        case K::Ellipse: {
+            Path p;
+            addEllipse(p, c.v[0] + c.v[2] / 2, c.v[1] + c.v[3] / 2, std::abs(c.v[2]) / 2, std::abs(c.v[3]) / 2);
+            shape(p);
+            break;
+        }
+        }
+    }
+
+    std::vector<Graphics::Built::Item> finish() {
+        fill_.end(items_);
+        stroke_.end(items_);
+        return std::move(items_);
+    }
+
+private:
+    struct Track {
+        explicit Track(bool isStroke) : stroke(isStroke) {}
+        bool on = false;
+        bool stroke;
+        uint32_t color = 0;
+        double alpha = 1, width = 0;
+        Path path;
+        bool open = false; // a subpath has started (its move is in the path)
+
+        void begin(std::vector<Graphics::Built::Item>& items, uint32_t c, double a, double w) {
+            close(items);
+            on = true;
+            color = c;
+            alpha = a;
+            width = w;
+        }
+        void end(std::vector<Graphics::Built::Item>& items) {
+            close(items);
+            on = false;
+        }
+        void close(std::vector<Graphics::Built::Item>& items) {
+            if (on && !path.empty()) items.push_back({stroke, path, color, alpha, width});
+            path.clear();
+            open = false;
+        }
+        void add(const PathOp& o) {
+            if (on) path.push_back(o);
+        }
+    };
+
+    void lineStyle(const Graphics::Command& c) {
+        const double thickness = c.v[0];
+        stroke_.end(items_);
+        if (!(thickness >= 0)) return; // negative or NaN: no line
+        // 0 is a hairline; anything thinner than a twentieth of a pixel is drawn that thin.
+        stroke_.begin(items_, c.color, c.alpha, thickness == 0 ? 1 : std::max(thickness, 1.0 / 20));
+    }
+
+    void moveTo(double x, double y) {
+        penX_ = x, penY_ = y;
+        for (Track* t : {&fill_, &stroke_}) {
+            t->add({Op::Move, {x, y}});
+            t->open = t->on;
+        }
+    }
+
+    // A segment from the pen: a track that has no subpath yet starts one at the pen.
+    void segment(const PathOp& op, double endX, double endY) {
+        for (Track* t : {&fill_, &stroke_}) {
+            if (t->on && !t->open) {
+                t->path.push_back({Op::Move, {penX_, penY_}});
+                t->open = true;
+            }
+            t->add(op);
+        }
+        penX_ = endX, penY_ = endY;
+    }
+
+    // A closed shape of its own; the pen goes to its start.
+    void shape(const Path& p) {
+        for (Track* t : {&fill_, &stroke_}) {
+            if (t->on) t->path.insert(t->path.end(), p.begin(), p.end());
+            t->open = false;
+        }
+        if (!p.empty()) penX_ = p.front().v[0], penY_ = p.front().v[1];
+    }
+
+    Track fill_{false};
+    Track stroke_{true};
+    double penX_ = 0, penY_ = 0;
+    std::vector<Graphics::Built::Item> items_;
+};
+
+// The items' extent, strokes with half their width.
+Rectangle boundsOf(const std::vector<Graphics::Built::Item>& items) {
+    bool any = false;
+    Extent all;
+    for (const auto& item : items) {
+        Extent e = pathExtent(item.path);
+        if (!e.valid()) continue;
+        double h = item.stroke ? item.width / 2 : 0;
+        all.add(e.l - h, e.t - h);
+        all.add(e.r + h, e.b + h);
+        any = true;
+    }
+    if (!any) return {};
+    return {all.l, all.t, all.r - all.l, all.b - all.t};
+}
+
+} // namespace
+
 void Graphics::push(const Command& c) {
     commands_.push_back(c);
     built_.reset();
@@ -219,135 +360,11 @@ bool Graphics::empty() const { return built().items.empty(); }
 
 const Graphics::Built& Graphics::built() const {
     if (built_) return *built_;
+    PathBuilder builder;
+    for (const Command& c : commands_) builder.run(c);
     auto b = std::make_shared<Built>();
-    bool filling = false;
-    uint32_t fillColor = 0;
-    double fillAlpha = 1;
-    Path fill;
-    bool stroking = false;
-    uint32_t lineColor = 0;
-    double lineAlpha = 1, lineWidth = 1;
-    Path stroke;
-    double penX = 0, penY = 0;
-    double startX = 0, startY = 0;
-    bool fillOpen = false, strokeOpen = false; // a subpath has started (moveTo emitted)
-
-    auto closeFill = [&] {
-        if (filling && !fill.empty()) b->items.push_back({false, fill, fillColor, fillAlpha, 0});
-        fill.clear();
-        fillOpen = false;
-    };
-    auto closeStroke = [&] {
-        if (stroking && !stroke.empty()) b->items.push_back({true, stroke, lineColor, lineAlpha, lineWidth});
-        stroke.clear();
-        strokeOpen = false;
-    };
-    auto ensureOpen = [&] {
-        if (filling && !fillOpen) {
-            fill.push_back({Op::Move, {penX, penY}});
-            fillOpen = true;
-        }
-        if (stroking && !strokeOpen) {
-            stroke.push_back({Op::Move, {penX, penY}});
-            strokeOpen = true;
-        }
-    };
-    auto both = [&](const PathOp& o) {
-        if (filling) fill.push_back(o);
-        if (stroking) stroke.push_back(o);
-    };
-    auto addShape = [&](const Path& shape) {
-        if (filling) fill.insert(fill.end(), shape.begin(), shape.end());
-        if (stroking) stroke.insert(stroke.end(), shape.begin(), shape.end());
-        fillOpen = strokeOpen = false;
-        if (!shape.empty()) penX = shape.front().v[0], penY = shape.front().v[1];
-    };
-
-    for (const Command& c : commands_) {
-        using K = Command::Kind;
-        switch (c.kind) {
-        case K::BeginFill:
-            closeFill();
-            filling = true;
-            fillColor = c.color;
-            fillAlpha = c.alpha;
-            startX = penX, startY = penY;
-            break;
-        case K::EndFill:
-            closeFill();
-            filling = false;
-            break;
-        case K::LineStyle:
-            closeStroke();
-            stroking = c.v[0] >= 0 && !std::isnan(c.v[0]);
-            lineWidth = std::max(c.v[0], 1.0 / 20); // 0 is a hairline
-            if (c.v[0] == 0) lineWidth = 1;
-            lineColor = c.color;
-            lineAlpha = c.alpha;
-            break;
-        case K::MoveTo:
-            penX = c.v[0], penY = c.v[1];
-            if (filling) fill.push_back({Op::Move, {penX, penY}});
-            if (stroking) stroke.push_back({Op::Move, {penX, penY}});
-            fillOpen = filling;
-            strokeOpen = stroking;
-            break;
-        case K::LineTo:
-            ensureOpen();
-            both({Op::Line, {c.v[0], c.v[1]}});
-            penX = c.v[0], penY = c.v[1];
-            break;
-        case K::CurveTo: {
-            ensureOpen();
-            double c1x = penX + 2.0 / 3 * (c.v[0] - penX), c1y = penY + 2.0 / 3 * (c.v[1] - penY);
-            double c2x = c.v[2] + 2.0 / 3 * (c.v[0] - c.v[2]), c2y = c.v[3] + 2.0 / 3 * (c.v[1] - c.v[3]);
-            both({Op::Cubic, {c1x, c1y, c2x, c2y, c.v[2], c.v[3]}});
-            penX = c.v[2], penY = c.v[3];
-            break;
-        }
-        case K::CubicTo:
-            ensureOpen();
-            both({Op::Cubic, {c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]}});
-            penX = c.v[4], penY = c.v[5];
-            break;
-        case K::Rect: {
-            Path p;
-            addRect(p, c.v[0], c.v[1], c.v[2], c.v[3]);
-            addShape(p);
-            break;
-        }
-        case K::RoundRect: {
-            Path p;
-            addRoundRect(p, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
-            addShape(p);
-            break;
-        }
-        case K::Ellipse: {
-            Path p;
-            addEllipse(p, c.v[0] + c.v[2] / 2, c.v[1] + c.v[3] / 2, std::abs(c.v[2]) / 2, std::abs(c.v[3]) / 2);
-            addShape(p);
-            break;
-        }
-        }
-    }
-    (void)startX;
-    (void)startY;
-    closeFill();
-    closeStroke();
-
-    Rectangle bounds;
-    bool any = false;
-    Extent all;
-    for (const auto& item : b->items) {
-        Extent e = pathExtent(item.path);
-        if (!e.valid()) continue;
-        double h = item.stroke ? item.width / 2 : 0;
-        all.add(e.l - h, e.t - h);
-        all.add(e.r + h, e.b + h);
-        any = true;
-    }
-    if (any) bounds = {all.l, all.t, all.r - all.l, all.b - all.t};
-    b->bounds = bounds;
+    b->items = builder.finish();
+    b->bounds = boundsOf(b->items);
     built_ = b;
     return *built_;
 }

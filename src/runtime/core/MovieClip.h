@@ -50,10 +50,6 @@ public:
     // Hook for linked classes: runs once the first frame's children exist.
     virtual void constructed() {}
 
-    // Runtime internals: advance one frame if playing (tick step 4) and run pending scripts (step 6).
-    void advanceFrame();
-    void runPendingScript();
-
     // The frame number of a label, or 0 when there is none.
     int frameOfLabel(const std::string& label) const;
 
@@ -61,6 +57,11 @@ protected:
     void childRemoved(const std::shared_ptr<DisplayObject>& child) override;
 
 private:
+    friend class Runtime;
+    // The tick's steps: advance one frame if playing (4) and run a pending frame script (6).
+    void advanceFrame();
+    void runPendingScript();
+
     void showFrame(int frame);
     void jump(int frame, bool play);
     int resolve(const std::string& label) const;

@@ -4,13 +4,11 @@
 #include <iostream>
 
 #include "runtime/core/Application.h"
+#include "runtime/core/Clock.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Stage.h"
-#include "runtime/time/Clock.h"
-#include "runtime/time/Timer.h"
-#include "runtime/time/Tweens.h"
 
 namespace rt {
 
@@ -35,8 +33,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(options), previous_(currentR
     } else {
         clock_ = std::make_unique<RealClock>();
     }
-    timers_ = std::make_unique<TimerQueue>();
-    tweens_ = std::make_unique<Tweens>();
     traceSink_ = [](const std::string& text) { std::cerr << text << '\n'; };
     stage_ = std::make_shared<Stage>(*this, options_.stageWidth, options_.stageHeight, options_.frameRate);
     pointer_ = std::make_unique<Pointer>(*this);
@@ -51,8 +47,7 @@ Runtime::~Runtime() {
     auto kept = std::move(kept_);
     kept_.clear();
     kept.clear();
-    tweens_->clear();
-    timers_->clearAll();
+    runHooks(TickPhase::Shutdown);
     auto singletons = std::move(singletons_);
     singletons_.clear();
     singletons.clear();
@@ -84,10 +79,10 @@ void Runtime::tick() {
     const double rate = stage_->frameRate() > 0 ? stage_->frameRate() : options_.frameRate;
     clock_->advance(1000.0 / rate);
     const double now = clock_->now();
-    const double elapsed = std::max(0.0, now - lastTickAt_);
+    frameElapsed_ = std::max(0.0, now - lastTickAt_);
     lastTickAt_ = now;
 
-    timers_->fireDue(now);              // 1
+    runHooks(TickPhase::Timers);        // 1
     runHooks(TickPhase::Deliver);       // 2
     runHooks(TickPhase::Input);         // 3
     advanceClips();                     // 4
@@ -96,7 +91,7 @@ void Runtime::tick() {
     advanced_.clear();
     for (const auto& clip : advanced) clip->runPendingScript();
     advanced.clear();
-    tweens_->advance(elapsed);          // 7
+    runHooks(TickPhase::Tweens);        // 7
     pointer_->updateDrag();
     runHooks(TickPhase::Draw);          // 8
 }

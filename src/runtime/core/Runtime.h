@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/ProductInfo.h"
 
 namespace rt {
 
@@ -14,8 +15,6 @@ class Stage;
 class Pointer;
 class Application;
 class Clock;
-class TimerQueue;
-class Tweens;
 class EventDispatcher;
 class MovieClip;
 
@@ -24,13 +23,17 @@ struct RuntimeOptions {
     int stageHeight = 768;
     double frameRate = 24;
     bool virtualClock = true; // headless: each tick advances the clock by 1000 / frameRate ms
+    ProductInfo product;
 };
 
 // Steps of a tick that other runtime parts hook into (design order).
 enum class TickPhase {
-    Deliver, // 2: finished requests, decoded pictures, ended sounds
-    Input,   // 3: window input
-    Draw,    // 8: drawing the stage
+    Timers,   // 1: due timers, timeouts and intervals
+    Deliver,  // 2: finished requests, decoded pictures, ended sounds
+    Input,    // 3: window input
+    Tweens,   // 7: tweens, before the drag follows the pointer
+    Draw,     // 8: drawing the stage
+    Shutdown, // not in the tick: the runtime's end, before its singletons go
 };
 
 // Owns the stage, the clock, the tick and the per-runtime singletons, and keeps alive what is
@@ -46,19 +49,20 @@ public:
     static Runtime* currentOrNull();
 
     const RuntimeOptions& options() const { return options_; }
+    const ProductInfo& product() const { return options_.product; }
     Stage& stage() const { return *stage_; }
     std::shared_ptr<Stage> stagePtr() const { return stage_; }
     Pointer& pointer() const { return *pointer_; }
     Application& application() const { return *application_; }
     Clock& clock() const { return *clock_; }
-    TimerQueue& timers() const { return *timers_; }
-    Tweens& tweens() const { return *tweens_; }
 
     // One frame, in the order: timers, deliveries, input, timelines, enterFrame, frame scripts,
     // tweens and drag, drawing.
     void tick();
     // Milliseconds since the runtime started.
     double now() const;
+    // Milliseconds the clock moved from the previous tick to this one.
+    double frameElapsed() const { return frameElapsed_; }
 
     // Hooks of other runtime parts; a key replaces an earlier hook with the same key.
     void setTickHook(TickPhase phase, const std::string& key, std::function<void()> hook);
@@ -77,6 +81,22 @@ public:
     }
     template <class T>
     void resetSingleton() { singletons_.erase(std::type_index(typeid(T))); }
+    // A singleton that works in one tick step (`step(T&)`) and is wound up by `shutdown(T&)` when
+    // the runtime ends, before the singletons go. The hooks do not keep it alive.
+    template <class T, class Step, class Shutdown>
+    T& steppedSingleton(TickPhase phase, const std::string& key, Step step, Shutdown shutdown) {
+        return *singleton<T>([&] {
+            auto part = std::make_shared<T>();
+            std::weak_ptr<T> weak = part;
+            setTickHook(phase, key, [weak, step] {
+                if (auto p = weak.lock()) step(*p);
+            });
+            setTickHook(TickPhase::Shutdown, key, [weak, shutdown] {
+                if (auto p = weak.lock()) shutdown(*p);
+            });
+            return part;
+        });
+    }
 
     // Keeps something alive until released (a helper that must outlive its creator).
     void keepAlive(const void* key, std::shared_ptr<void> object);
@@ -107,8 +127,6 @@ private:
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Pointer> pointer_;
     std::shared_ptr<Application> application_;
-    std::unique_ptr<TimerQueue> timers_;
-    std::unique_ptr<Tweens> tweens_;
     std::map<TickPhase, std::vector<std::pair<std::string, std::function<void()>>>> hooks_;
     std::map<std::type_index, std::shared_ptr<void>> singletons_;
     std::map<const void*, std::shared_ptr<void>> kept_;
@@ -117,7 +135,8 @@ private:
     bool exitRequested_ = false;
     int exitCode_ = 0;
     unsigned long frameCount_ = 0;
-    double lastTickAt_ = 0; // clock time of the previous tick, for the tweens' elapsed time
+    double lastTickAt_ = 0; // clock time of the previous tick
+    double frameElapsed_ = 0;
     std::vector<std::shared_ptr<MovieClip>> advanced_; // clips of step 4, for their scripts in step 6
 };
 

@@ -53,13 +53,13 @@ public:
     const std::string& data() const { return data_; } // text, or raw bytes in Binary format
     int status() const { return status_; }
 
-    // Used by the HTTP engine.
-    void finish(int status, std::string body);
-    void fail(const std::string& type, const std::string& description);
-
     bool busy() const { return transfer_ != 0; }
 
 private:
+    // The engine's answers.
+    void finish(int status, std::string body);
+    void fail(const std::string& type, const std::string& description);
+
     std::string data_;
     int status_ = 0;
     unsigned transfer_ = 0;

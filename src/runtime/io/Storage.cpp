@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
 
 namespace fs = std::filesystem;
@@ -34,13 +35,12 @@ int index(StorageRoot r) { return static_cast<int>(r); }
 
 } // namespace
 
-StorageRoots& StorageRoots::of(Runtime& runtime) { return *runtime.singleton<StorageRoots>(); }
-
-StorageRoots& StorageRoots::current() {
-    if (auto* rt = Runtime::currentOrNull()) return of(*rt);
-    static StorageRoots processWide;
-    return processWide;
+StorageRoots& StorageRoots::of(Runtime& runtime) {
+    return *runtime.singleton<StorageRoots>(
+        [&runtime] { return std::make_shared<StorageRoots>(runtime.product().storageFolder); });
 }
+
+StorageRoots& StorageRoots::current() { return of(Runtime::current()); }
 
 fs::path StorageRoots::path(StorageRoot root) const {
     int i = index(root);
@@ -50,8 +50,9 @@ fs::path StorageRoots::path(StorageRoot root) const {
     if (configured_[i]) return *configured_[i];
     switch (root) {
     case StorageRoot::Private:
-        if (auto x = envPath("XDG_DATA_HOME")) return *x / "puppysalon";
-        return homeDefault() / ".local" / "share" / "puppysalon";
+        if (storageFolder_.empty()) throw Error("the private storage folder has no name and is not set");
+        if (auto x = envPath("XDG_DATA_HOME")) return *x / storageFolder_;
+        return homeDefault() / ".local" / "share" / storageFolder_;
     case StorageRoot::Documents: return homeDefault() / "Documents";
     case StorageRoot::Home: return homeDefault();
     }

@@ -12,12 +12,15 @@ enum class StorageRoot { Private, Documents, Home };
 
 // Where each root lives. Precedence: set by code > environment (PUPPY_PRIVATE_DIR,
 // PUPPY_DOCUMENTS_DIR, PUPPY_HOME_DIR) > settings > the platform default
-// ($XDG_DATA_HOME/puppysalon or ~/.local/share/puppysalon, ~/Documents, $HOME).
-// One per runtime; without a runtime a process-wide instance answers.
+// ($XDG_DATA_HOME/<storage folder> or ~/.local/share/<storage folder>, ~/Documents, $HOME).
+// One per runtime, named by the runtime's product.
 class StorageRoots {
 public:
     static StorageRoots& of(Runtime& runtime);
-    static StorageRoots& current();
+    static StorageRoots& current(); // throws rt::Error when there is no runtime
+
+    // Without a folder name the private root has no default: path() throws rt::Error for it.
+    explicit StorageRoots(std::string storageFolder = {}) : storageFolder_(std::move(storageFolder)) {}
 
     std::filesystem::path path(StorageRoot root) const;
     void setOverride(StorageRoot root, std::filesystem::path dir);  // code: tests, app flags
@@ -25,6 +28,7 @@ public:
     void clearOverrides();
 
 private:
+    std::string storageFolder_;
     std::optional<std::filesystem::path> override_[3];
     std::optional<std::filesystem::path> configured_[3];
 };
@@ -39,5 +43,14 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 // Failure injection for tests of the crash-safe write.
 enum class WriteFault { None, Write, Sync, Rename };
 void injectWriteFault(WriteFault fault); // applies to every write until reset with None
+
+// The fault for its lifetime, then none again, however the test ends.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(WriteFault fault) { injectWriteFault(fault); }
+    ~ScopedWriteFault() { injectWriteFault(WriteFault::None); }
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
 
 } // namespace rt

@@ -218,7 +218,7 @@ std::shared_ptr<SoundSystem> SoundSystem::of(Runtime& runtime) {
     return runtime.singleton<SoundSystem>([&runtime] {
         auto s = std::make_shared<SoundSystem>(
             runtime, std::make_unique<FakeSoundBackend>([&runtime] { return runtime.now(); }));
-        s->scan(defaultSoundsDir());
+        if (!runtime.product().soundsDir.empty()) s->scan(runtime.product().soundsDir);
         return s;
     });
 }
@@ -301,7 +301,6 @@ void SoundSystem::deliver() {
     }
 }
 
-fs::path defaultSoundsDir() { return fs::path(PUPPY_SOURCE_DIR) / "assets" / "sounds"; }
 
 std::shared_ptr<SoundSystem> installSoundSystem(Runtime& runtime, SoundBackendKind kind, const fs::path& soundsDir) {
     std::unique_ptr<SoundBackend> backend;

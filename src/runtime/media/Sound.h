@@ -31,12 +31,12 @@ public:
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
 
-    // Called by the sound system when the backend reports the end.
-    void finished();
     int handle() const { return handle_; }
 
 private:
     friend class SoundSystem;
+    // The backend reported the end.
+    void finished();
     std::string name_;
     int handle_;
     double volume_ = 1;
@@ -177,6 +177,5 @@ std::unique_ptr<SoundBackend> makeSdlSoundBackend();
 // audio device can be opened.
 std::shared_ptr<SoundSystem> installSoundSystem(Runtime& runtime, SoundBackendKind kind,
                                                 const std::filesystem::path& soundsDir);
-std::filesystem::path defaultSoundsDir(); // assets/sounds of the source tree
 
 } // namespace rt

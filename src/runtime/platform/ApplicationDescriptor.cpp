@@ -1,7 +1,5 @@
 #include "runtime/platform/ApplicationDescriptor.h"
 
-#include <cstring>
-
 #include <pugixml.hpp>
 
 #include "runtime/core/Log.h"
@@ -11,25 +9,28 @@
 namespace rt {
 namespace {
 
-// pugixml does not resolve namespaces: an element counts when its prefix is bound to ours.
-bool inNamespace(pugi::xml_node node, const std::string& local) {
+std::string localName(pugi::xml_node node) {
+    std::string qname = node.name();
+    auto colon = qname.find(':');
+    return colon == std::string::npos ? qname : qname.substr(colon + 1);
+}
+
+// pugixml does not resolve namespaces: the namespace bound to the element's prefix where it
+// stands (a default namespace redeclared below the root counts as redeclared). Empty when unbound.
+std::string namespaceOf(pugi::xml_node node) {
     std::string qname = node.name();
     auto colon = qname.find(':');
     std::string prefix = colon == std::string::npos ? "" : qname.substr(0, colon);
-    std::string name = colon == std::string::npos ? qname : qname.substr(colon + 1);
-    if (name != local) return false;
-    // The prefix must be bound to our namespace where the element stands (a default namespace
-    // redeclared to something else below the root does not count).
     for (pugi::xml_node n = node; n; n = n.parent()) {
         auto attr = n.attribute(prefix.empty() ? "xmlns" : ("xmlns:" + prefix).c_str());
-        if (attr) return std::strcmp(attr.value(), ApplicationDescriptor::NAMESPACE) == 0;
+        if (attr) return attr.value();
     }
-    return false;
+    return {};
 }
 
-pugi::xml_node childIn(pugi::xml_node parent, const std::string& local) {
+pugi::xml_node childIn(pugi::xml_node parent, const std::string& local, const std::string& ns) {
     for (auto c : parent.children())
-        if (c.type() == pugi::node_element && inNamespace(c, local)) return c;
+        if (c.type() == pugi::node_element && localName(c) == local && namespaceOf(c) == ns) return c;
     return {};
 }
 
@@ -43,8 +44,10 @@ std::optional<ApplicationDescriptor> ApplicationDescriptor::parse(const std::str
     pugi::xml_document doc;
     if (!doc.load_string(xml.c_str())) return std::nullopt;
     auto root = doc.document_element();
-    if (!root || !inNamespace(root, "application")) return std::nullopt;
+    if (!root || localName(root) != "application") return std::nullopt;
     ApplicationDescriptor d;
+    d.namespace_ = namespaceOf(root);
+    if (d.namespace_.empty()) return std::nullopt;
     d.xml_ = xml;
     d.id = d.text({"id"}).value_or("");
     d.versionNumber = d.text({"versionNumber"}).value_or("");
@@ -59,16 +62,12 @@ std::optional<ApplicationDescriptor> ApplicationDescriptor::load(const std::file
     return parse(*text);
 }
 
-std::filesystem::path ApplicationDescriptor::defaultFile() {
-    return std::filesystem::path(PUPPY_SOURCE_DIR) / "assets" / "application.xml";
-}
-
 std::optional<std::string> ApplicationDescriptor::text(const std::vector<std::string>& path) const {
     pugi::xml_document doc;
     if (!doc.load_string(xml_.c_str())) return std::nullopt;
     pugi::xml_node node = doc.document_element();
     for (const auto& local : path) {
-        node = childIn(node, local);
+        node = childIn(node, local, namespace_);
         if (!node) return std::nullopt;
     }
     return std::string(node.child_value());
@@ -80,9 +79,10 @@ const ApplicationDescriptor& ApplicationDescriptor::current() {
     if (!runtime) return empty;
     auto holder = runtime->singleton<Holder>();
     if (!holder->descriptor) {
-        holder->descriptor = load(defaultFile());
+        const auto& file = runtime->product().descriptorFile;
+        if (!file.empty()) holder->descriptor = load(file);
         if (!holder->descriptor) {
-            trace("application descriptor missing or malformed: " + defaultFile().string());
+            if (!file.empty()) trace("application descriptor missing or malformed: " + file.string());
             holder->descriptor = ApplicationDescriptor();
         }
     }

@@ -48,11 +48,7 @@ Capabilities& Capabilities::of(Runtime& runtime) {
     });
 }
 
-Capabilities& Capabilities::current() {
-    if (auto* runtime = Runtime::currentOrNull()) return of(*runtime);
-    static Capabilities detected = detect();
-    return detected;
-}
+Capabilities& Capabilities::current() { return of(Runtime::current()); }
 
 double DeviceInfo::screenInches() {
     const auto& c = Capabilities::current();

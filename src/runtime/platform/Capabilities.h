@@ -17,7 +17,7 @@ struct Capabilities {
 
     static Capabilities detect();
     static Capabilities& of(Runtime& runtime);
-    static Capabilities& current();
+    static Capabilities& current(); // throws rt::Error when there is no runtime
 
     // "de_DE.UTF-8" -> "de"; "C", "POSIX" or nothing -> "en". LC_ALL, then LC_MESSAGES, then LANG.
     static std::string languageFromEnvironment();

@@ -1,10 +1,10 @@
 #include "runtime/platform/Extension.h"
 
 #include <map>
-#include <mutex>
 #include <random>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/io/SharedObject.h"
 
 namespace rt {
@@ -40,16 +40,14 @@ private:
 };
 
 struct Registry {
-    std::mutex mutex;
     std::map<std::string, ExtensionRegistry::Factory> factories;
     Registry() {
         factories["com.corvane.Plugin"] = [](const std::string&) { return std::make_unique<DesktopDeviceIdExtension>(); };
     }
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
+std::map<std::string, ExtensionRegistry::Factory>& factories() {
+    return Runtime::current().singleton<Registry>()->factories;
 }
 
 } // namespace
@@ -58,27 +56,21 @@ void ExtensionImplementation::status(const std::string& code, const std::string&
     if (auto c = context_.lock()) c->dispatchStatus(code, level);
 }
 
-void ExtensionRegistry::add(const std::string& id, Factory factory) {
-    std::lock_guard lock(registry().mutex);
-    registry().factories[id] = std::move(factory);
-}
+void ExtensionRegistry::add(const std::string& id, Factory factory) { factories()[id] = std::move(factory); }
 
+// Without a runtime there is nothing registered: nothing to remove, nothing to have.
 void ExtensionRegistry::remove(const std::string& id) {
-    std::lock_guard lock(registry().mutex);
-    registry().factories.erase(id);
+    if (Runtime::currentOrNull()) factories().erase(id);
 }
 
-bool ExtensionRegistry::has(const std::string& id) {
-    std::lock_guard lock(registry().mutex);
-    return registry().factories.count(id) > 0;
-}
+bool ExtensionRegistry::has(const std::string& id) { return Runtime::currentOrNull() && factories().count(id) > 0; }
 
 std::shared_ptr<ExtensionContext> ExtensionContext::create(const std::string& id, const std::string& type) {
     ExtensionRegistry::Factory factory;
     {
-        std::lock_guard lock(registry().mutex);
-        auto it = registry().factories.find(id);
-        if (it == registry().factories.end()) throw Error("no native extension with id " + id);
+        auto& known = factories();
+        auto it = known.find(id);
+        if (it == known.end()) throw Error("no native extension with id " + id);
         factory = it->second;
     }
     auto impl = factory(type);

@@ -32,10 +32,12 @@ private:
     std::weak_ptr<ExtensionContext> context_;
 };
 
+// The native extensions of the current runtime: the desktop ones, plus what code adds. Scoped to
+// the runtime so that what one test adds never reaches the next.
 class ExtensionRegistry {
 public:
     using Factory = std::function<std::unique_ptr<ExtensionImplementation>(const std::string& contextType)>;
-    // Replaces an earlier factory of the same id. Process-wide, like the native libraries it stands for.
+    // Replaces an earlier factory of the same id. Throws rt::Error when there is no runtime.
     static void add(const std::string& id, Factory factory);
     static void remove(const std::string& id);
     static bool has(const std::string& id);

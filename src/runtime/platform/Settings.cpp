@@ -61,8 +61,6 @@ std::string Settings::environmentName(const std::string& name) {
     return out;
 }
 
-std::filesystem::path Settings::defaultFile() { return std::filesystem::path(PUPPY_SOURCE_DIR) / "config" / "settings.json"; }
-
 Settings Settings::load(const std::filesystem::path& file, bool environmentOverrides) {
     Settings s;
     std::error_code ec;
@@ -97,7 +95,9 @@ Settings Settings::loadOrExit(const std::filesystem::path& file) {
     try {
         return load(file);
     } catch (const SettingsError& e) {
-        std::cerr << "puppysalon: " << e.what() << std::endl;
+        const Runtime* runtime = Runtime::currentOrNull();
+        const std::string program = runtime && !runtime->product().name.empty() ? runtime->product().name : "settings";
+        std::cerr << program << ": " << e.what() << std::endl;
         std::exit(2);
     }
 }

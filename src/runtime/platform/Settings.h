@@ -18,7 +18,7 @@ public:
 
 // The build's settings: advert unit ids, the game key, the Chartboost app id and signature, the
 // two server hosts, plus a few switches (storage folders, CA file, HTTP time limit, simulated
-// adverts). Read from config/settings.json, each value overridable by PUPPY_SETTING_<NAME>
+// adverts). Read from the product's settings file, each value overridable by PUPPY_SETTING_<NAME>
 // (NAME in upper snake case: gameKey -> PUPPY_SETTING_GAME_KEY).
 //
 // The values are secrets of the build: this class deliberately has no way to print or dump
@@ -53,7 +53,6 @@ public:
     static Settings load(const std::filesystem::path& file, bool environmentOverrides = true);
     // As load, but a malformed file stops the program: the message goes to stderr, exit code 2.
     static Settings loadOrExit(const std::filesystem::path& file);
-    static std::filesystem::path defaultFile(); // config/settings.json of the source tree
 
     // The current runtime's settings (placeholders until installed).
     static const Settings& current();

@@ -118,11 +118,7 @@ ArtCache::~ArtCache() {
     caches.erase(std::remove(caches.begin(), caches.end(), this), caches.end());
 }
 
-ArtCache& ArtCache::current() {
-    if (Runtime* runtime = Runtime::currentOrNull()) return *runtime->singleton<ArtCache>();
-    static ArtCache processWide;
-    return processWide;
-}
+ArtCache& ArtCache::current() { return *Runtime::current().singleton<ArtCache>(); }
 
 void ArtCache::forgetDocument(unsigned long serial) {
     for (ArtCache* cache : liveCaches()) cache->dropDocument(serial);

@@ -49,7 +49,7 @@ public:
     explicit ArtCache(size_t byteBudget = 192u << 20);
     ~ArtCache();
 
-    // The cache of the current runtime (a process-wide one when no runtime exists).
+    // The cache of the current runtime; throws rt::Error when there is none.
     static ArtCache& current();
     // Drops every raster of a document that is being destroyed (in every live cache).
     static void forgetDocument(unsigned long serial);

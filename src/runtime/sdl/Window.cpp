@@ -86,7 +86,8 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     }
     // The tap that brings the window forward is also a tap in the game.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    const std::string& title = options.title.empty() ? runtime.product().windowTitle : options.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string why = SDL_GetError();

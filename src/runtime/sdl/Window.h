@@ -18,7 +18,7 @@ namespace rt {
 class Runtime;
 
 struct WindowOptions {
-    std::string title = "Puppy Salon";
+    std::string title; // empty: the product's window title
     int width = 0, height = 0; // 0: the stage's size
     bool fullscreen = false;
 };

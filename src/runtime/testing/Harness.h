@@ -10,6 +10,13 @@
 
 namespace rt::testing {
 
+// Options for a frame rate that divides 1000, so that each tick is an exact number of ms.
+inline RuntimeOptions atFrameRate(double fps) {
+    RuntimeOptions options;
+    options.frameRate = fps;
+    return options;
+}
+
 // A fresh headless runtime with a virtual clock, scripted pointer and keys, and the debug log
 // captured. Pointer and key calls dispatch at once.
 class Harness {

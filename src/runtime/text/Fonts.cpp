@@ -4,19 +4,19 @@
 #include <filesystem>
 #include <mutex>
 
+#include "runtime/core/Runtime.h"
+
 namespace rt {
 
 void ensureFontConfig() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (std::getenv("FONTCONFIG_FILE")) return;
-        std::filesystem::path conf;
-        if (const char* assets = std::getenv("PUPPY_ASSETS_DIR")) conf = std::filesystem::path(assets) / "fonts/fonts.conf";
-#ifdef PUPPY_SOURCE_DIR
-        if (conf.empty() || !std::filesystem::exists(conf))
-            conf = std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/fonts/fonts.conf";
-#endif
-        if (std::filesystem::exists(conf)) setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        const Runtime* runtime = Runtime::currentOrNull();
+        if (!runtime) return;
+        const auto& conf = runtime->product().fontsConfig;
+        std::error_code ec;
+        if (!conf.empty() && std::filesystem::exists(conf, ec)) setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     });
 }
 

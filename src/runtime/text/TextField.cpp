@@ -44,6 +44,33 @@ std::string validUtf8(const std::string& s) {
     return out;
 }
 
+// A layout whose metrics do not depend on the target's scale: no hinting, unrounded positions.
+PangoLayout* newLayout() {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    PangoLayout* layout = pango_layout_new(context);
+    g_object_unref(context);
+    return layout;
+}
+
+// The face of a format; `cjk` (may be null) is the fallback family for the field's language.
+PangoFontDescription* describe(const TextFormat& f, const char* cjk) {
+    PangoFontDescription* d = pango_font_description_new();
+    std::string family = familyFor(f.font.value_or(DEFAULT_FONT));
+    if (cjk) family += std::string(",") + cjk;
+    pango_font_description_set_family(d, family.c_str());
+    pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
+    pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return d;
+}
+
 } // namespace
 
 TextField::TextField() { defaultFormat_ = resolved({}); }
@@ -225,46 +252,26 @@ PangoLayout* TextField::layout() const {
 
 void TextField::buildLayout() const {
     ensureFontConfig();
-    if (!layout_) {
-        PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        // Metrics independent of the target's scale: no hinting, unrounded positions.
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(context, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(context, FALSE);
-        layout_ = pango_layout_new(context);
-        g_object_unref(context);
-    }
+    if (!layout_) layout_ = newLayout();
     dirty_ = false;
     const char* cjk = cjkFamilyFor(lang_);
-    auto describe = [&](const TextFormat& f) {
-        PangoFontDescription* d = pango_font_description_new();
-        std::string family = familyFor(f.font.value_or(DEFAULT_FONT));
-        if (cjk) family += std::string(",") + cjk;
-        pango_font_description_set_family(d, family.c_str());
-        pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
-        pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-        return d;
-    };
-
     // Attributes of an earlier text would survive set_text: drop them first.
     pango_layout_set_attributes(layout_, nullptr);
     pango_layout_set_text(layout_, text_.data(), static_cast<int>(text_.size()));
-
-    PangoFontDescription* base = describe(defaultFormat_);
+    PangoFontDescription* base = describe(defaultFormat_, cjk);
     pango_layout_set_font_description(layout_, base);
     pango_font_description_free(base);
+    PangoAttrList* attrs = runAttributes(cjk);
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+    applyParagraph();
+}
 
+// One run of attributes per stretch of characters with the same format.
+PangoAttrList* TextField::runAttributes(const char* cjk) const {
     TextFormat linkStyle = styleSheet_ ? styleSheet_->formatFor("a") : TextFormat{};
     PangoAttrList* attrs = pango_attr_list_new();
-    if (!lang_.empty()) {
-        PangoAttribute* a = pango_attr_language_new(pango_language_from_string(lang_.c_str()));
-        pango_attr_list_insert(attrs, a);
-    }
+    if (!lang_.empty()) pango_attr_list_insert(attrs, pango_attr_language_new(pango_language_from_string(lang_.c_str())));
     size_t i = 0;
     while (i < formats_.size()) {
         size_t j = i + 1;
@@ -278,7 +285,7 @@ void TextField::buildLayout() const {
             a->end_index = b1;
             pango_attr_list_insert(attrs, a);
         };
-        PangoFontDescription* d = describe(f);
+        PangoFontDescription* d = describe(f, cjk);
         add(pango_attr_font_desc_new(d));
         pango_font_description_free(d);
         uint32_t c = f.color.value_or(0);
@@ -288,23 +295,24 @@ void TextField::buildLayout() const {
         if (f.underline.value_or(false)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         i = j;
     }
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
+    return attrs;
+}
 
+// Wrapping, alignment and leading: the paragraph takes them from the first character.
+void TextField::applyParagraph() const {
     if (wordWrap_) {
         pango_layout_set_width(layout_, static_cast<int>(std::max(1.0, width_ - 2 * GUTTER) * PS));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     } else {
         pango_layout_set_width(layout_, -1);
     }
-    TextAlign align = formats_.empty() ? defaultFormat_.align.value_or(TextAlign::Left)
-                                       : formats_.front().align.value_or(TextAlign::Left);
+    const TextFormat& first = formats_.empty() ? defaultFormat_ : formats_.front();
+    TextAlign align = first.align.value_or(TextAlign::Left);
     pango_layout_set_justify(layout_, align == TextAlign::Justify);
     pango_layout_set_alignment(layout_, align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                         : align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT);
-    double leading = formats_.empty() ? defaultFormat_.leading.value_or(0) : formats_.front().leading.value_or(0);
-    pango_layout_set_spacing(layout_, static_cast<int>(leading * PS));
+    pango_layout_set_spacing(layout_, static_cast<int>(first.leading.value_or(0) * PS));
 }
 
 double TextField::textWidth() const {

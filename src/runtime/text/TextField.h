@@ -8,6 +8,7 @@
 #include "runtime/text/TextFormat.h"
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoAttrList PangoAttrList;
 
 namespace rt {
 
@@ -49,8 +50,8 @@ public:
     double boxWidth() const { return width_; }
     double boxHeight() const { return height_; }
     // Sets the box, not the scale.
-    void setWidth(double v);
-    void setHeight(double v);
+    void setWidth(double v) override;
+    void setHeight(double v) override;
 
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool v);
@@ -121,6 +122,8 @@ private:
     void applyAutoSize();
     PangoLayout* layout() const; // rebuilt when dirty
     void buildLayout() const;
+    PangoAttrList* runAttributes(const char* cjk) const;
+    void applyParagraph() const;
     Point layoutOrigin() const;  // where the layout's (0, 0) sits in field coordinates
     double lineTop(int line) const;
     size_t byteOfChar(int charIndex) const;

@@ -18,6 +18,12 @@ double nowOrZero() {
 }
 } // namespace
 
+TimerQueue& TimerQueue::of(Runtime& runtime) {
+    return runtime.steppedSingleton<TimerQueue>(
+        TickPhase::Timers, "rt.timers", [&runtime](TimerQueue& queue) { queue.fireDue(runtime.now()); },
+        [](TimerQueue& queue) { queue.clearAll(); });
+}
+
 Timer::Timer(double delayMs, int repeatCount) : delay_(delayMs), repeatCount_(repeatCount) {}
 
 Timer::~Timer() = default;
@@ -28,13 +34,13 @@ void Timer::start() {
     if (!self) throw Error("Timer::start: a timer must be held by a std::shared_ptr");
     running_ = true;
     due_ = nowOrZero() + std::max(delay_, kMinPeriodMs);
-    Runtime::current().timers().schedule(self);
+    TimerQueue::of(Runtime::current()).schedule(self);
 }
 
 void Timer::stop() {
     if (!running_) return;
     running_ = false;
-    if (Runtime* runtime = Runtime::currentOrNull()) runtime->timers().unschedule(this);
+    if (Runtime* runtime = Runtime::currentOrNull()) TimerQueue::of(*runtime).unschedule(this);
 }
 
 void Timer::reset() {
@@ -142,15 +148,15 @@ void TimerQueue::clearAll() {
 }
 
 unsigned setTimeout(std::function<void()> fn, double ms) {
-    return Runtime::current().timers().setTimeout(std::move(fn), ms);
+    return TimerQueue::of(Runtime::current()).setTimeout(std::move(fn), ms);
 }
 
 void clearTimeout(unsigned id) {
-    if (Runtime* runtime = Runtime::currentOrNull()) runtime->timers().clear(id);
+    if (Runtime* runtime = Runtime::currentOrNull()) TimerQueue::of(*runtime).clear(id);
 }
 
 unsigned setInterval(std::function<void()> fn, double ms) {
-    return Runtime::current().timers().setInterval(std::move(fn), ms);
+    return TimerQueue::of(Runtime::current()).setInterval(std::move(fn), ms);
 }
 
 void clearInterval(unsigned id) { clearTimeout(id); }

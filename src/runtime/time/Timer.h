@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class Runtime;
+
 // Fires "timer" every delay ms, repeatCount times (0 = forever), then "timerComplete".
 // A running timer is kept alive by the runtime.
 class Timer : public EventDispatcher {
@@ -24,11 +26,11 @@ public:
     int repeatCount() const { return repeatCount_; }
     void setRepeatCount(int n) { repeatCount_ = n; }
 
-    // Used by the timer queue.
+private:
+    friend class TimerQueue;
     double dueAt() const { return due_; }
     void fire();
 
-private:
     double delay_;
     int repeatCount_;
     int count_ = 0;
@@ -39,6 +41,9 @@ private:
 // The runtime's due list: timers and timeouts fire earliest first (tick step 1).
 class TimerQueue {
 public:
+    // The runtime's queue, made on first use; it fires in tick step 1.
+    static TimerQueue& of(Runtime& runtime);
+
     void schedule(const std::shared_ptr<Timer>& timer);
     void unschedule(const Timer* timer);
     void fireDue(double now);

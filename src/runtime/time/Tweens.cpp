@@ -7,8 +7,14 @@
 
 namespace rt {
 
+Tweens& Tweens::of(Runtime& runtime) {
+    return runtime.steppedSingleton<Tweens>(
+        TickPhase::Tweens, "rt.tweens", [&runtime](Tweens& tweens) { tweens.advance(runtime.frameElapsed()); },
+        [](Tweens& tweens) { tweens.clear(); });
+}
+
 unsigned Tweens::to(const std::shared_ptr<Object>& target, double seconds, Props to, TweenOptions options) {
-    return Runtime::current().tweens().add(target, seconds, {}, std::move(to), std::move(options));
+    return of(Runtime::current()).add(target, seconds, {}, std::move(to), std::move(options));
 }
 
 unsigned Tweens::from(const std::shared_ptr<Object>& target, double seconds, Props from, TweenOptions options) {
@@ -17,20 +23,20 @@ unsigned Tweens::from(const std::shared_ptr<Object>& target, double seconds, Pro
     for (const auto& [name, value] : from) {
         if (auto current = target->getProperty(name)) to[name] = *current;
     }
-    return Runtime::current().tweens().add(target, seconds, std::move(from), std::move(to), std::move(options));
+    return of(Runtime::current()).add(target, seconds, std::move(from), std::move(to), std::move(options));
 }
 
 void Tweens::killTweensOf(const Object* target) {
-    if (Runtime* runtime = Runtime::currentOrNull()) runtime->tweens().killOf(target);
+    if (Runtime* runtime = Runtime::currentOrNull()) of(*runtime).killOf(target);
 }
 
 void Tweens::kill(unsigned id) {
-    if (Runtime* runtime = Runtime::currentOrNull()) runtime->tweens().killId(id);
+    if (Runtime* runtime = Runtime::currentOrNull()) of(*runtime).killId(id);
 }
 
 bool Tweens::isTweening(const Object* target) {
     Runtime* runtime = Runtime::currentOrNull();
-    return runtime && runtime->tweens().tweening(target);
+    return runtime && of(*runtime).tweening(target);
 }
 
 unsigned Tweens::add(const std::shared_ptr<Object>& target, double seconds, Props from, Props to,

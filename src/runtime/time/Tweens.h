@@ -11,6 +11,8 @@
 
 namespace rt {
 
+class Runtime;
+
 struct TweenOptions {
     double delay = 0; // seconds
     Ease ease = ease::quadOut;
@@ -28,6 +30,9 @@ struct TweenOptions {
 class Tweens {
 public:
     using Props = std::map<std::string, double>;
+
+    // The runtime's engine, made on first use; it advances in tick step 7.
+    static Tweens& of(Runtime& runtime);
 
     // Tweens the current runtime's engine.
     static unsigned to(const std::shared_ptr<Object>& target, double seconds, Props to, TweenOptions options = {});

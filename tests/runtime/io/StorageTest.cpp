@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "runtime/core/Error.h"
 #include "runtime/io/File.h"
 #include "runtime/io/FileStream.h"
@@ -13,26 +17,38 @@ namespace {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override { dir.useForStorage(h.runtime()); }
-    void TearDown() override { injectWriteFault(WriteFault::None); }
     testing::TempDir dir;
     testing::Harness h;
 };
 
+// An environment variable set (or unset, for null) until the end of the scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
-    StorageRoots roots;
-    ::setenv("PUPPY_DOCUMENTS_DIR", "/env/docs", 1);
+    StorageRoots roots("salon");
+    ScopedEnv documents("PUPPY_DOCUMENTS_DIR", "/env/docs");
     roots.setConfigured(StorageRoot::Documents, "/settings/docs");
     EXPECT_EQ(roots.path(StorageRoot::Documents), "/env/docs");
     roots.setOverride(StorageRoot::Documents, "/code/docs");
     EXPECT_EQ(roots.path(StorageRoot::Documents), "/code/docs");
 
-    std::string saved = std::getenv("PUPPY_PRIVATE_DIR");
-    ::unsetenv("PUPPY_PRIVATE_DIR");
-    ::setenv("XDG_DATA_HOME", "/xdg", 1);
-    EXPECT_EQ(roots.path(StorageRoot::Private), "/xdg/puppysalon");
+    ScopedEnv noPrivate("PUPPY_PRIVATE_DIR", nullptr);
+    ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
+    EXPECT_EQ(roots.path(StorageRoot::Private), "/xdg/salon");
+    EXPECT_THROW(StorageRoots().path(StorageRoot::Private), Error) << "no folder name, no guess";
     roots.setConfigured(StorageRoot::Private, "/settings/private");
     EXPECT_EQ(roots.path(StorageRoot::Private), "/settings/private");
-    ::setenv("PUPPY_PRIVATE_DIR", saved.c_str(), 1);
 }
 
 TEST_F(StorageTest, FilesAndFoldersInTheRoots) {
@@ -128,9 +144,10 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWhole) {
     File file(StorageRoot::Private, "agree.ptx");
     ASSERT_TRUE(FileStream::writeRecordFile(file, "the old text"));
     for (WriteFault fault : {WriteFault::Write, WriteFault::Sync, WriteFault::Rename}) {
-        injectWriteFault(fault);
-        EXPECT_FALSE(FileStream::writeRecordFile(file, std::string(5000, 'n')));
-        injectWriteFault(WriteFault::None);
+        {
+            ScopedWriteFault faulty(fault);
+            EXPECT_FALSE(FileStream::writeRecordFile(file, std::string(5000, 'n')));
+        }
         EXPECT_EQ(FileStream::readRecordFile(file), "the old text");
         EXPECT_EQ(file.parent().getDirectoryListing().size(), 1u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent().path()), {}), 1)

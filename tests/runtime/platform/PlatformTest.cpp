@@ -13,6 +13,7 @@
 #include "runtime/platform/NetworkInfo.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/platform/ads/Simulated.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/testing/Harness.h"
 
 namespace rt {
@@ -97,20 +98,19 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
 }
 
 TEST(SettingsTest, ShippedFileLoads) {
-    Settings s = Settings::load(Settings::defaultFile(), false);
+    Settings s = Settings::load(std::filesystem::path(PUPPY_SOURCE_DIR) / "config/settings.json", false);
     EXPECT_EQ(s.gameKey().size(), 32u);
     EXPECT_EQ(s.chartboostAndroidAppId().size(), 24u);
     EXPECT_EQ(s.chartboostAndroidAppSignature().size(), 40u);
 }
 
 TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
-    auto shipped = ApplicationDescriptor::load(ApplicationDescriptor::defaultFile());
+    auto shipped = ApplicationDescriptor::load(std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/application.xml");
     ASSERT_TRUE(shipped);
     EXPECT_FALSE(shipped->id.empty());
     EXPECT_TRUE(shipped->text({"initialWindow", "content"}));
 
-    auto d = ApplicationDescriptor::parse(std::string(R"(<a:application xmlns:a=")") + ApplicationDescriptor::NAMESPACE +
-                                          R"(" xmlns="urn:other">
+    auto d = ApplicationDescriptor::parse(R"(<a:application xmlns:a="urn:any" xmlns="urn:other">
         <a:id>x.y</a:id><id>wrong</id><a:versionNumber>2.1</a:versionNumber>
         <a:initialWindow><content>WrongNs.amazon</content><a:content>Game-Samsung</a:content></a:initialWindow>
         </a:application>)");
@@ -119,7 +119,29 @@ TEST(ApplicationDescriptorTest, ReadsItsOwnNamespaceOnly) {
     EXPECT_EQ(d->versionNumber, "2.1");
     EXPECT_EQ(d->text({"initialWindow", "content"}), "Game-Samsung");
     EXPECT_FALSE(ApplicationDescriptor::parse("<application><id>x</id></application>")) << "no namespace";
+    EXPECT_FALSE(ApplicationDescriptor::parse(R"(<manifest xmlns="urn:any"><id>x</id></manifest>)")) << "not an application";
     EXPECT_FALSE(ApplicationDescriptor::parse("<application"));
+}
+
+TEST(ApplicationDescriptorTest, TheCurrentOneIsTheProductsFile) {
+    RuntimeOptions options;
+    options.product.descriptorFile = std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/application.xml";
+    {
+        testing::Harness h(options);
+        EXPECT_EQ(ApplicationDescriptor::current().id, ApplicationDescriptor::load(options.product.descriptorFile)->id);
+    }
+    testing::Harness bare;
+    EXPECT_EQ(ApplicationDescriptor::current().id, "") << "a runtime given no descriptor guesses none";
+}
+
+TEST(RuntimeScopeTest, WithoutARuntimeTheAccessorsFail) {
+    ASSERT_EQ(Runtime::currentOrNull(), nullptr);
+    EXPECT_THROW(ArtCache::current(), Error);
+    EXPECT_THROW(StorageRoots::current(), Error);
+    EXPECT_THROW(Capabilities::current(), Error);
+    EXPECT_THROW(ExtensionRegistry::add("test.echo", {}), Error);
+    EXPECT_FALSE(ExtensionRegistry::has("com.corvane.Plugin"));
+    ExtensionRegistry::remove("com.corvane.Plugin"); // nothing to remove, no failure
 }
 
 TEST(CapabilitiesTest, LanguageAndDeviceSize) {
@@ -169,7 +191,13 @@ TEST(ExtensionTest, CallsStatusAndUnknownIds) {
     EXPECT_THROW(extensionText(ctx->call("ping", 1)), Error);
     ctx->dispose();
     EXPECT_THROW(ctx->call("ping"), Error);
+    {
+        testing::Harness other;
+        EXPECT_FALSE(ExtensionRegistry::has("test.echo")) << "what a test adds stays in its runtime";
+        EXPECT_TRUE(ExtensionRegistry::has("com.corvane.Plugin"));
+    }
     ExtensionRegistry::remove("test.echo");
+    EXPECT_FALSE(ExtensionRegistry::has("test.echo"));
 
     EXPECT_THROW(ExtensionContext::create("com.unknown.Thing"), Error);
     EXPECT_EQ(ExtensionContext::tryCreate("com.unknown.Thing"), nullptr);

@@ -32,6 +32,22 @@ TEST(WindowMapping, StretchesTheStageOverTheWholeWindowOnEachAxis) {
     }
 }
 
+TEST(WindowTitle, TheProductsUnlessTheOptionsNameOne) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        const char *given, *shown;
+    } cases[] = {{"", "Salon"}, {"Test bench", "Test bench"}};
+    for (const auto& c : cases) {
+        rt::RuntimeOptions runtimeOptions;
+        runtimeOptions.product.windowTitle = "Salon";
+        rt::testing::Harness h(runtimeOptions);
+        rt::WindowOptions options;
+        options.title = c.given;
+        rt::Window window(h.runtime(), options);
+        EXPECT_STREQ(SDL_GetWindowTitle(window.sdlWindow()), c.shown) << c.given;
+    }
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/testing/Harness.h"
 #include "runtime/text/TextField.h"
+#include "runtime/time/Tweens.h"
 
 namespace {
 
@@ -46,6 +47,51 @@ TEST(TextField, WrapsAtTheBoxWidth) {
         EXPECT_LE(tf->getCharBoundaries(last)->right(), 120.0) << "line " << i;
     }
     EXPECT_EQ(joined, text);
+}
+
+TEST(TextField, WidthAndHeightResizeTheBoxThroughEveryPath) {
+    rt::testing::Harness h(rt::testing::atFrameRate(25));
+    struct Case {
+        const char* path;
+        void (*resize)(const std::shared_ptr<rt::TextField>&);
+    } cases[] = {
+        {"direct", [](const auto& tf) { tf->setWidth(300); tf->setHeight(40); }},
+        {"DisplayObject&", [](const auto& tf) {
+             rt::DisplayObject& object = *tf;
+             object.setWidth(300);
+             object.setHeight(40);
+         }},
+        {"setProperty", [](const auto& tf) { tf->setProperty("width", 300); tf->setProperty("height", 40); }},
+    };
+    for (const auto& c : cases) {
+        auto tf = field("wash, trim and bow", 16);
+        tf->setWordWrap(true);
+        c.resize(tf);
+        EXPECT_EQ(tf->boxWidth(), 300) << c.path;
+        EXPECT_EQ(tf->boxHeight(), 40) << c.path;
+        EXPECT_EQ(tf->scaleX(), 1) << c.path;
+        EXPECT_EQ(tf->scaleY(), 1) << c.path;
+        EXPECT_EQ(tf->width(), 300) << c.path;
+    }
+}
+
+TEST(TextField, ATweenOfTheWidthRewrapsTheText) {
+    rt::testing::Harness h(rt::testing::atFrameRate(25));
+    auto tf = h.add(field("The puppy wants a bath, a trim and a bow", 16));
+    tf->setWordWrap(true);
+    tf->setWidth(1000);
+    ASSERT_EQ(tf->numLines(), 1);
+    rt::TweenOptions linear;
+    linear.ease = rt::ease::linear;
+    rt::Tweens::to(tf, 0.2, {{"width", 100}}, linear);
+    h.advance(80);
+    EXPECT_GT(tf->boxWidth(), 100);
+    EXPECT_LT(tf->boxWidth(), 1000);
+    EXPECT_EQ(tf->scaleX(), 1);
+    h.advance(200);
+    EXPECT_EQ(tf->boxWidth(), 100);
+    EXPECT_EQ(tf->scaleX(), 1) << "the box shrinks, the letters keep their size";
+    EXPECT_GT(tf->numLines(), 2);
 }
 
 TEST(TextField, CharBoundariesOnAWrappedLine) {

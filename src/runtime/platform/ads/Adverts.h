@@ -26,8 +26,8 @@ public:
     static constexpr const char* SCREEN_PRESENTED = "screenPresented";
     static constexpr const char* SCREEN_DISMISSED = "screenDismissed";
     static constexpr const char* LEAVE_APPLICATION = "leaveApplication";
-    explicit AdEvent(std::string type, std::string reason = "", Rectangle rect = {}, bool interstitial = false)
-        : Event(std::move(type)), reason(std::move(reason)), rect(rect), interstitial(interstitial) {}
+    explicit AdEvent(std::string type, std::string why = "", Rectangle box = {}, bool isInterstitial = false)
+        : Event(std::move(type)), reason(std::move(why)), rect(box), interstitial(isInterstitial) {}
     std::string reason;  // failedToReceiveAd
     Rectangle rect;      // receivedAd: the advert in device pixels
     bool interstitial;   // receivedAd
@@ -67,8 +67,8 @@ public:
     static constexpr const char* DID_CLICK_MORE_APPS = "didClickMoreApps";
     static constexpr const char* DID_FAIL_TO_LOAD_MORE_APPS = "didFailToLoadMoreApps";
     static constexpr const char* DEFAULT_LOCATION = "Default";
-    explicit ChartboostEvent(std::string type, std::string location = DEFAULT_LOCATION, std::string error = "")
-        : Event(std::move(type)), location(std::move(location)), error(std::move(error)) {}
+    explicit ChartboostEvent(std::string type, std::string where = DEFAULT_LOCATION, std::string problem = "")
+        : Event(std::move(type)), location(std::move(where)), error(std::move(problem)) {}
     std::string location;
     std::string error;
 };

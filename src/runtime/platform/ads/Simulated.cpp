@@ -6,6 +6,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/io/Navigate.h"
 #include "runtime/io/SharedObject.h"
+#include "runtime/platform/ApplicationDescriptor.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/text/TextField.h"
@@ -328,7 +329,7 @@ public:
     }
     void setInlineStoreView(bool on) override { inline_ = on; }
     void goToRatingPage() override {
-        std::string id = "invalid.puppysalon.game";
+        const std::string& id = ApplicationDescriptor::current().id;
         navigateToURL(amazon_ ? "amzn://apps/android?p=" + id : "market://details?id=" + id);
     }
 

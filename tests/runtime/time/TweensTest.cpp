@@ -10,11 +10,7 @@ using rt::Tweens;
 
 // 20 fps: 50 ms per tick.
 struct TweenFixture : ::testing::Test {
-    rt::testing::Harness h{[] {
-        rt::RuntimeOptions o;
-        o.frameRate = 20;
-        return o;
-    }()};
+    rt::testing::Harness h{rt::testing::atFrameRate(20)};
     std::shared_ptr<rt::Sprite> s = std::make_shared<rt::Sprite>();
 };
 
@@ -74,7 +70,7 @@ TEST_F(TweenFixture, NewTweenOfAPropertyTakesItOverAndKeepsTheOther) {
     h.tick(6);
     EXPECT_TRUE(dropped);
     EXPECT_EQ(s->x(), 10);
-    EXPECT_EQ(h.runtime().tweens().count(), 0u);
+    EXPECT_EQ(rt::Tweens::of(h.runtime()).count(), 0u);
 }
 
 TEST_F(TweenFixture, FromControlPathAndKeepsTargetAlive) {
