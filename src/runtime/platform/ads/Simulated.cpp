@@ -284,7 +284,6 @@ private:
     Runtime& runtime_;
     std::shared_ptr<Sprite> overlay_;
     bool cached_ = false, autoCache_ = false, moreAppsCached_ = false;
-    friend void showSimulatedMoreApps(ChartboostClient&, const std::string&);
 };
 
 // ---- simulated rating prompt -------------------------------------------------------------------
