@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ struct Options {
     bool transparent = false;
     std::string logFile;
     bool fullscreen = false;
+    std::optional<uint64_t> monkeySeed; // headless: the random player
+    std::string replayFile;             // headless: plays a recorded input back
+    std::string recordFile;             // window: writes the game's input
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on bad input.

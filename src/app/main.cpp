@@ -26,6 +26,7 @@
 #include "runtime/text/Fonts.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
+#include "shell/autoplay/Monkey.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ int runHeadless(const app::Options& options) {
         snapshots->shoot("start");
     }
     if (options.autoplay) return app::autoplay()(runtime, options.snapshots);
+    if (options.monkeySeed) return game::runMonkey(runtime, {*options.monkeySeed, options.seconds.value_or(60), {}});
+    if (!options.replayFile.empty()) return game::runReplay(runtime, options.replayFile);
 
     const double endMs = runtime.now() + 1000 * options.seconds.value_or(kDefaultHeadlessSeconds);
     while (!runtime.exitRequested() && runtime.now() < endMs) runtime.tick();
