@@ -27,7 +27,7 @@ const char* usage() {
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time, as fast as it can or, with\n"
            "                                             --realtime, at the pace of the wall clock\n"
-           "  puppysalon --headless --monkey SEED [--seconds N]\n"
+           "  puppysalon --headless --monkey SEED [--seconds N] [--record FILE]\n"
            "                                             the random player for N (default 60) seconds of game\n"
            "                                             time; a failing run writes its input to monkey-SEED.input\n"
            "  puppysalon --headless --replay FILE        plays a recorded input back\n"
@@ -92,7 +92,8 @@ Options parseCommandLine(int argc, char** argv) {
         throw std::invalid_argument("--monkey and --replay go with --headless");
     if (static_cast<int>(o.monkeySeed.has_value()) + !o.replayFile.empty() + o.autoplay > 1)
         throw std::invalid_argument("--monkey, --replay and --autoplay are one each");
-    if (!o.recordFile.empty() && o.mode != Mode::Window) throw std::invalid_argument("--record goes with the window");
+    if (!o.recordFile.empty() && o.mode != Mode::Window && !o.monkeySeed)
+        throw std::invalid_argument("--record goes with the window or --monkey");
     if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
     return o;
 }

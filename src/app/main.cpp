@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Assets.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/InputRecording.h"
 #include "app/Placeholder.h"
 #include "app/SymbolTools.h"
 #include "corvane/extension/DesktopDevicePlugin.h"
@@ -77,6 +79,8 @@ int runWindow(const app::Options& options) {
     rt::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     rt::Window window(runtime, wo);
+    std::optional<app::WindowInputRecording> recording;
+    if (!options.recordFile.empty()) recording.emplace(runtime, options.recordFile);
     if (!options.autoplay) return window.run();
     // The built-in player in the window: a demo, and a way to watch what the tests play.
     if (!app::autoplay()) {
@@ -120,7 +124,8 @@ int runHeadless(const app::Options& options) {
         snapshots->shoot("start");
     }
     if (options.autoplay) return app::autoplay()(runtime, options.snapshots);
-    if (options.monkeySeed) return game::runMonkey(runtime, {*options.monkeySeed, options.seconds.value_or(60), {}});
+    if (options.monkeySeed)
+        return game::runMonkey(runtime, {*options.monkeySeed, options.seconds.value_or(60), {}, options.recordFile});
     if (!options.replayFile.empty()) return game::runReplay(runtime, options.replayFile);
 
     const double endMs = runtime.now() + 1000 * options.seconds.value_or(kDefaultHeadlessSeconds);

@@ -1,5 +1,6 @@
 #include "shell/autoplay/InputScript.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -41,18 +42,24 @@ bool keyKind(Kind kind) { return kind == Kind::KeyDown || kind == Kind::KeyUp; }
 
 } // namespace
 
-std::string InputScript::toText() const {
+std::string InputScript::header(uint64_t seed) { return std::string(kHeader) + "\nseed " + std::to_string(seed) + "\n"; }
+
+std::string InputScript::line(const InputEvent& e) {
     std::ostringstream out;
     out.precision(17);
-    out << kHeader << "\nseed " << seed << "\n";
-    for (const auto& e : events) {
-        out << e.tick << ' ' << nameOf(e.kind);
-        if (pointerKind(e.kind)) out << ' ' << e.x << ' ' << e.y;
-        if (keyKind(e.kind)) out << ' ' << e.key;
-        out << '\n';
-    }
-    out << "end " << lastTick << "\n";
+    out << e.tick << ' ' << nameOf(e.kind);
+    if (pointerKind(e.kind)) out << ' ' << e.x << ' ' << e.y;
+    if (keyKind(e.kind)) out << ' ' << e.key;
+    out << '\n';
     return out.str();
+}
+
+std::string InputScript::footer(long ticks) { return "end " + std::to_string(ticks) + "\n"; }
+
+std::string InputScript::toText() const {
+    std::string text = header(seed);
+    for (const auto& e : events) text += line(e);
+    return text + footer(ticks);
 }
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& problem) {
@@ -80,7 +87,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             continue;
         }
         if (first == "end") {
-            if (!(words >> script.lastTick) || script.lastTick < previous) return bad("the end is not a tick after the last input");
+            if (!(words >> script.ticks) || script.ticks <= previous) return bad("the end is not a tick after the last input");
             continue;
         }
         InputEvent event;
@@ -94,7 +101,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         previous = event.tick;
         script.events.push_back(event);
     }
-    script.lastTick = std::max(script.lastTick, previous);
+    if (!script.events.empty()) script.ticks = std::max(script.ticks, script.events.back().tick + 1);
     return script;
 }
 

@@ -31,9 +31,13 @@ struct InputEvent {
 struct InputScript {
     uint64_t seed = 0;
     std::vector<InputEvent> events;
-    long lastTick = 0; // the run's length, which may go past the last event
+    long ticks = 0; // the run's length in ticks, which may go past the last event
 
     std::string toText() const;
+    // The text piece by piece, for a script written as the game goes.
+    static std::string header(uint64_t seed);
+    static std::string line(const InputEvent& event);
+    static std::string footer(long ticks);
     // nullopt, with `problem` set, for text that is not a script.
     static std::optional<InputScript> parse(const std::string& text, std::string& problem);
     bool save(const std::filesystem::path& file) const;

@@ -44,12 +44,6 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The game's own random numbers follow the run's seed, so that a replay takes the same turns.
-void seedGameRandom(uint64_t seed) {
-    auto engine = std::make_shared<std::mt19937_64>(seed ^ 0x9E3779B97F4A7C15ull);
-    MathUtils::setRandomSource([engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
-}
-
 // What both the monkey and the replay watch: ticks that raise, error lines in the log, scenes.
 class RunWatch {
 public:
@@ -180,6 +174,11 @@ int failed(const char* who, const RunWatch& watch, long tick) {
 
 } // namespace
 
+void seedGameRandom(uint64_t seed) {
+    auto engine = std::make_shared<std::mt19937_64>(seed ^ 0x9E3779B97F4A7C15ull);
+    MathUtils::setRandomSource([engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); });
+}
+
 int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
     seedGameRandom(options.seed);
     RunWatch watch(runtime, "monkey");
@@ -221,7 +220,8 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
         if (playerTurn) playerMs += 1000.0 / runtime.stage().frameRate();
         if (playerMs > kStuckMs) watch.fail("scene stuck for a minute of the built-in player's time");
         if (watch.failure() || !watch.tick()) {
-            InputScript script{options.seed, input.events(), tick};
+            InputScript script{options.seed, input.events(), tick + 1};
+            if (!options.recordFile.empty()) script.save(options.recordFile);
             const auto file = options.failureFile.empty() ? std::filesystem::path("monkey-" + std::to_string(options.seed) + ".input")
                                                           : options.failureFile;
             if (script.save(file)) std::printf("monkey: the run's input is in %s\n", file.string().c_str());
@@ -229,6 +229,8 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
         }
         if (!settledMegabytes && runtime.now() > 10000) settledMegabytes = residentMegabytes();
     }
+    if (!options.recordFile.empty() && !InputScript{options.seed, input.events(), tick}.save(options.recordFile))
+        std::printf("monkey: cannot write %s\n", options.recordFile.string().c_str());
     std::printf("monkey: seed %llu, %ld ticks, %d scenes entered, memory %.1f MB after 10 s and %.1f MB at the end, peak %.1f MB\n",
                 static_cast<unsigned long long>(options.seed), tick, watch.scenes(), settledMegabytes.value_or(0),
                 residentMegabytes(), peakMegabytes());
@@ -251,13 +253,13 @@ int runReplay(rt::Runtime& runtime, const std::filesystem::path& file) {
     seedGameRandom(script->seed);
     RunWatch watch(runtime, "replay");
     size_t next = 0;
-    for (long tick = 0; tick <= script->lastTick && !runtime.exitRequested(); ++tick) {
+    for (long tick = 0; tick < script->ticks && !runtime.exitRequested(); ++tick) {
         watch.sceneChanged();
         for (; next < script->events.size() && script->events[next].tick == tick; ++next)
             applyInput(runtime, script->events[next]);
         if (!watch.tick()) return failed("replay", watch, tick);
     }
-    std::printf("replay: %ld ticks played\n", script->lastTick + 1);
+    std::printf("replay: %ld ticks played\n", script->ticks);
     return 0;
 }
 
