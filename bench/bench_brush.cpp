@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "SourceTree.h"
+
 #include "runtime/assets/Library.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Stage.h"
@@ -23,7 +25,7 @@ constexpr int kHairs = 200;
 constexpr int kBrushFrame = 8;
 
 struct Fixture {
-    rt::testing::Harness harness;
+    rt::testing::Harness harness{bench::sourceTreeOptions()};
     rt::SurfacePtr target{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768)};
     std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<rt::MovieClip> pet;
@@ -31,7 +33,7 @@ struct Fixture {
     int made = 0;
 
     Fixture() {
-        const std::string assets = std::string(PUPPY_SOURCE_DIR) + "/assets";
+        const std::string assets = bench::assetsDir();
         rt::Library::install(rt::Library::load(assets + "/library", assets + "/art"));
         game::DataVo::petNo() = 6;
         main = rt::Library::createAs<rt::MovieClip>("Main");

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "SourceTree.h"
+
 #include "runtime/assets/Library.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Pointer.h"
@@ -19,14 +21,14 @@ namespace {
 
 
 struct FoamScene {
-    rt::testing::Harness h;
+    rt::testing::Harness h{bench::sourceTreeOptions()};
     std::shared_ptr<rt::MovieClip> main;
     std::shared_ptr<game::IGameStep> step;
 
     FoamScene(int frame, int bubbles) {
         rt::LibraryOptions options;
         options.strictClasses = false; // scenes of other frames may not have their classes yet
-        rt::Library::install(rt::Library::load(PUPPY_SOURCE_DIR "/assets/library", PUPPY_SOURCE_DIR "/assets/art", options));
+        rt::Library::install(rt::Library::load(bench::assetsDir() + "/library", bench::assetsDir() + "/art", options));
         main = h.add(rt::Library::createAs<rt::MovieClip>("Main"));
         main->setX(512);
         main->setY(300);

@@ -4,8 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <cstdlib>
 #include <string>
+
+#include "SourceTree.h"
 
 #include "runtime/assets/Library.h"
 #include "runtime/core/MovieClip.h"
@@ -15,17 +16,12 @@
 
 namespace {
 
-std::string assetsDir() {
-    if (const char* env = std::getenv("PUPPY_ASSETS"); env && *env) return env;
-    return std::string(PUPPY_SOURCE_DIR) + "/assets";
-}
-
 void BM_LoadAndDrawSixteenScenes(benchmark::State& state) {
-    const std::string assets = assetsDir();
+    const std::string assets = bench::assetsDir();
     rt::LibraryOptions options;
     options.strictClasses = false; // art only: no scene logic runs here
     for (auto _ : state) {
-        rt::testing::Harness harness;
+        rt::testing::Harness harness(bench::sourceTreeOptions());
         auto library = rt::Library::load(assets + "/library", assets + "/art", options);
         rt::Library::install(library);
         rt::SurfacePtr target{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768)};
