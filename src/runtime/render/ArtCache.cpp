@@ -32,7 +32,7 @@ std::vector<ArtCache*>& liveCaches() {
 }
 
 int bucketOf(double deviceScale) {
-    double s = std::clamp(deviceScale, 1.0 / 64, 64.0);
+    double s = std::isfinite(deviceScale) ? std::clamp(deviceScale, 1.0 / 64, 64.0) : 1.0;
     return static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9));
 }
 
@@ -102,9 +102,10 @@ size_t Raster::bytes() const {
 
 int Raster::alphaAt(const Point& user) const {
     if (!surface) return 0;
-    int px = static_cast<int>(std::floor((user.x - origin.x) * scale));
-    int py = static_cast<int>(std::floor((user.y - origin.y) * scale));
-    if (px < 0 || py < 0 || px >= width || py >= height) return 0;
+    // Compared as doubles first: a far or non-finite point has no int pixel.
+    const double fx = std::floor((user.x - origin.x) * scale), fy = std::floor((user.y - origin.y) * scale);
+    if (!(fx >= 0 && fy >= 0 && fx < width && fy < height)) return 0;
+    const int px = static_cast<int>(fx), py = static_cast<int>(fy);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(py) * stride + px * 4);
