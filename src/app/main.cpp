@@ -119,14 +119,18 @@ int runHeadless(const app::Options& options) {
     std::unique_ptr<rt::SnapshotWriter> snapshots;
     if (!options.snapshots.empty() && !options.autoplay) { // the player takes its own pictures
         snapshots = std::make_unique<rt::SnapshotWriter>(runtime, options.snapshots);
-        snapshots->everySecond();
+        if (options.replayFile.empty()) snapshots->everySecond(); // a replay shows where it ends
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(main)) snapshots->watchFrames(clip, "main");
         snapshots->shoot("start");
     }
     if (options.autoplay) return app::autoplay()(runtime, options.snapshots);
     if (options.monkeySeed)
         return game::runMonkey(runtime, {*options.monkeySeed, options.seconds.value_or(60), {}, options.recordFile});
-    if (!options.replayFile.empty()) return game::runReplay(runtime, options.replayFile);
+    if (!options.replayFile.empty()) {
+        const int code = game::runReplay(runtime, options.replayFile);
+        if (snapshots) snapshots->shoot("end");
+        return code;
+    }
 
     const double endMs = runtime.now() + 1000 * options.seconds.value_or(kDefaultHeadlessSeconds);
     while (!runtime.exitRequested() && runtime.now() < endMs) runtime.tick();

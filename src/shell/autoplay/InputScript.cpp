@@ -59,6 +59,7 @@ std::string InputScript::footer(long ticks) { return "end " + std::to_string(tic
 std::string InputScript::toText() const {
     std::string text = header(seed);
     for (const auto& e : events) text += line(e);
+    if (!failure.empty()) text += "failure " + std::to_string(failedScene) + " " + failure + "\n";
     return text + footer(ticks);
 }
 
@@ -84,6 +85,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         };
         if (first == "seed") {
             if (!(words >> script.seed)) return bad("the seed is not a number");
+            continue;
+        }
+        if (first == "failure") {
+            if (!(words >> script.failedScene)) return bad("a failure names its scene");
+            std::getline(words >> std::ws, script.failure);
             continue;
         }
         if (first == "end") {

@@ -27,11 +27,16 @@ struct InputEvent {
 //   seed 42
 //   120 down 512 300
 //   121 key-down 27
+//   failure 14 scene stuck for a minute of the built-in player's time
+//   end 4000
 // so that a failing run or a player's game can be played back headless.
 struct InputScript {
     uint64_t seed = 0;
     std::vector<InputEvent> events;
     long ticks = 0; // the run's length in ticks, which may go past the last event
+    // How the recorded run failed, when it did: the scene it failed in and why.
+    int failedScene = -1;
+    std::string failure;
 
     std::string toText() const;
     // The text piece by piece, for a script written as the game goes.

@@ -220,7 +220,7 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
         if (playerTurn) playerMs += 1000.0 / runtime.stage().frameRate();
         if (playerMs > kStuckMs) watch.fail("scene stuck for a minute of the built-in player's time");
         if (watch.failure() || !watch.tick()) {
-            InputScript script{options.seed, input.events(), tick + 1};
+            InputScript script{options.seed, input.events(), tick + 1, watch.index(), *watch.failure()};
             if (!options.recordFile.empty()) script.save(options.recordFile);
             const auto file = options.failureFile.empty() ? std::filesystem::path("monkey-" + std::to_string(options.seed) + ".input")
                                                           : options.failureFile;
@@ -260,6 +260,17 @@ int runReplay(rt::Runtime& runtime, const std::filesystem::path& file) {
         if (!watch.tick()) return failed("replay", watch, tick);
     }
     std::printf("replay: %ld ticks played\n", script->ticks);
+    // A failure the replay cannot judge by itself (a stuck scene depends on whose turn it was):
+    // reproduced when the replay ends where the recorded run failed.
+    if (!script->failure.empty()) {
+        if (watch.index() != script->failedScene) {
+            std::printf("replay: the recorded failure in scene %d did not come back (now in scene %d)\n",
+                        script->failedScene, watch.index());
+            return 3;
+        }
+        watch.fail(script->failure + " (as recorded)");
+        return failed("replay", watch, script->ticks - 1);
+    }
     return 0;
 }
 

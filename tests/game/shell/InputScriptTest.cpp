@@ -17,13 +17,17 @@ TEST(InputScript, TextReadsBackToTheSameInput) {
                         {4, Kind::KeyUp, 0, 0, 27},
                         {9, Kind::FocusLost, 0, 0, 0},
                         {12, Kind::FocusBack, 0, 0, 0}},
-                       40};
+                       40,
+                       14,
+                       "scene stuck: for a minute"};
     std::string problem;
     auto read = InputScript::parse(script.toText(), problem);
     ASSERT_TRUE(read) << problem;
     EXPECT_EQ(read->seed, script.seed);
     EXPECT_EQ(read->events, script.events);
     EXPECT_EQ(read->ticks, 40);
+    EXPECT_EQ(read->failedScene, 14);
+    EXPECT_EQ(read->failure, "scene stuck: for a minute");
 
     // A recording cut short (no end line) plays up to its last input.
     const std::string text = script.toText();
@@ -44,6 +48,7 @@ TEST(InputScript, ProblemsNameTheirLine) {
         {head + "x move 1 1\n", "line 3: a tick"},
         {"puppysalon-input 1\nseed many\n", "line 2: the seed"},
         {head + "5 move 1 1\nend 5\n", "line 4: the end"},
+        {head + "failure stuck\n", "line 3: a failure names its scene"},
     };
     for (const auto& [text, expected] : cases) {
         std::string problem;
