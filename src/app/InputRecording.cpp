@@ -45,7 +45,8 @@ struct WindowInputRecording::Impl : std::enable_shared_from_this<Impl> {
         auto stage = runtime.stagePtr();
         const std::pair<const char*, Kind> pointers[] = {
             {rt::MouseEvent::MOUSE_MOVE, Kind::Move}, {rt::MouseEvent::MOUSE_DOWN, Kind::Down}, {rt::MouseEvent::MOUSE_UP, Kind::Up}};
-        for (const auto& [type, kind] : pointers) {
+        for (const auto& [type, pointerKind] : pointers) {
+            const Kind kind = pointerKind; // a copy the lambda can name
             for (const bool capture : {true, false}) {
                 stage->addEventListener(type, rt::Listener::function(std::string("record-") + type, on([kind, capture](Impl& self, rt::Event& e) {
                                                                          self.pointer(kind, e, capture);

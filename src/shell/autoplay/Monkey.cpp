@@ -229,7 +229,7 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
         }
         if (!settledMegabytes && runtime.now() > 10000) settledMegabytes = residentMegabytes();
     }
-    if (!options.recordFile.empty() && !InputScript{options.seed, input.events(), tick}.save(options.recordFile))
+    if (!options.recordFile.empty() && !InputScript{options.seed, input.events(), tick, -1, {}}.save(options.recordFile))
         std::printf("monkey: cannot write %s\n", options.recordFile.string().c_str());
     std::printf("monkey: seed %llu, %ld ticks, %d scenes entered, memory %.1f MB after 10 s and %.1f MB at the end, peak %.1f MB\n",
                 static_cast<unsigned long long>(options.seed), tick, watch.scenes(), settledMegabytes.value_or(0),
