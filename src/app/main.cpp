@@ -12,7 +12,6 @@
 #include "app/Assets.h"
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
-#include "app/InputRecording.h"
 #include "app/Placeholder.h"
 #include "app/SymbolTools.h"
 #include "corvane/extension/DesktopDevicePlugin.h"
@@ -28,6 +27,7 @@
 #include "runtime/text/Fonts.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
+#include "shell/autoplay/InputRecording.h"
 #include "shell/autoplay/Monkey.h"
 
 namespace {
@@ -79,7 +79,7 @@ int runWindow(const app::Options& options) {
     rt::WindowOptions wo;
     wo.fullscreen = options.fullscreen;
     rt::Window window(runtime, wo);
-    std::optional<app::WindowInputRecording> recording;
+    std::optional<game::InputRecording> recording;
     if (!options.recordFile.empty()) recording.emplace(runtime, options.recordFile);
     if (!options.autoplay) return window.run();
     // The built-in player in the window: a demo, and a way to watch what the tests play.

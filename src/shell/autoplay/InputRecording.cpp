@@ -1,4 +1,4 @@
-#include "app/InputRecording.h"
+#include "shell/autoplay/InputRecording.h"
 
 #include <fstream>
 #include <iostream>
@@ -14,16 +14,16 @@
 #include "shell/autoplay/InputScript.h"
 #include "shell/autoplay/Monkey.h"
 
-namespace app {
+namespace game {
 
-using Kind = game::InputEvent::Kind;
+using Kind = InputEvent::Kind;
 
-struct WindowInputRecording::Impl : std::enable_shared_from_this<Impl> {
+struct InputRecording::Impl : std::enable_shared_from_this<Impl> {
     Impl(rt::Runtime& r, std::filesystem::path f) : runtime(r), file(std::move(f)) {}
 
     // Written as it comes, so that a game that ends badly still leaves its input.
     void keep(Kind kind, double x, double y, unsigned key) {
-        out << game::InputScript::line({tick, kind, x, y, key}) << std::flush;
+        out << InputScript::line({tick, kind, x, y, key}) << std::flush;
     }
     void pointer(Kind kind, rt::Event& event, bool capturePhase) {
         // Each event once: in the capture phase below the stage, at the stage when it is the target.
@@ -79,19 +79,19 @@ struct WindowInputRecording::Impl : std::enable_shared_from_this<Impl> {
     long tick = 0;
 };
 
-WindowInputRecording::WindowInputRecording(rt::Runtime& runtime, std::filesystem::path file)
+InputRecording::InputRecording(rt::Runtime& runtime, std::filesystem::path file)
     : impl_(std::make_shared<Impl>(runtime, std::move(file))) {
     const uint64_t seed = std::random_device{}();
-    game::seedGameRandom(seed);
+    seedGameRandom(seed);
     impl_->out.open(impl_->file, std::ios::binary | std::ios::trunc);
     if (!impl_->out) std::cerr << "puppysalon: cannot write the input to " << impl_->file << "\n";
-    impl_->out << game::InputScript::header(seed) << std::flush;
+    impl_->out << InputScript::header(seed) << std::flush;
     impl_->start();
 }
 
-WindowInputRecording::~WindowInputRecording() {
+InputRecording::~InputRecording() {
     impl_->runtime.removeTickHook(rt::TickPhase::Draw, "input-recording");
-    impl_->out << game::InputScript::footer(impl_->tick) << std::flush;
+    impl_->out << InputScript::footer(impl_->tick) << std::flush;
 }
 
-} // namespace app
+} // namespace game
