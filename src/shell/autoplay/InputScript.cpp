@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr const char* kHeader = "puppysalon-input 1";
+constexpr double kMaxCoordinate = 1e6; // far off any stage, and still exact in every unit the runtime uses
 
 using Kind = InputEvent::Kind;
 constexpr std::array<std::pair<Kind, const char*>, 7> kNames{{{Kind::Move, "move"},
@@ -103,6 +105,8 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         if (!(words >> kind) || !kindNamed(kind)) return bad("unknown input \"" + kind + "\"");
         event.kind = *kindNamed(kind);
         if (pointerKind(event.kind) && !(words >> event.x >> event.y)) return bad("a pointer input needs x and y");
+        if (pointerKind(event.kind) && !(std::abs(event.x) <= kMaxCoordinate && std::abs(event.y) <= kMaxCoordinate))
+            return bad("a pointer input lies too far off the stage");
         if (keyKind(event.kind) && !(words >> event.key)) return bad("a key input needs a key code");
         previous = event.tick;
         script.events.push_back(event);

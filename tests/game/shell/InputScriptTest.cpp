@@ -49,6 +49,8 @@ TEST(InputScript, ProblemsNameTheirLine) {
         {"puppysalon-input 1\nseed many\n", "line 2: the seed"},
         {head + "5 move 1 1\nend 5\n", "line 4: the end"},
         {head + "failure stuck\n", "line 3: a failure names its scene"},
+        {head + "5 move 1e300 1\n", "line 3: a pointer input lies too far"},
+        {head + "5 up 1 nan\n", "line 3: a pointer input needs x and y"},
     };
     for (const auto& [text, expected] : cases) {
         std::string problem;
