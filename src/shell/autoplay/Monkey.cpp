@@ -109,7 +109,7 @@ public:
     void step() {
         const double r = uniform();
         if (m_focusLost) {
-            if (r < 0.05) give(Kind::FocusBack), m_focusLost = false;
+            if (r < 0.05) focusBack();
             return;
         }
         if (m_runtime.pointer().isDown()) {
@@ -137,7 +137,7 @@ public:
 
     // Leaves nothing held for the built-in player.
     void letGo() {
-        if (m_focusLost) give(Kind::FocusBack), m_focusLost = false;
+        if (m_focusLost) focusBack();
         if (m_runtime.pointer().isDown()) give(Kind::Up, m_x, m_y);
     }
 
@@ -148,6 +148,10 @@ private:
     double height() const { return m_runtime.stage().stageHeight(); }
     void give(Kind kind, double x = 0, double y = 0) { m_input.give({0, kind, x, y, 0}); }
     void giveKey(Kind kind, unsigned key) { m_input.give({0, kind, 0, 0, key}); }
+    void focusBack() {
+        give(Kind::FocusBack);
+        m_focusLost = false;
+    }
     void moveTo(double x, double y) {
         m_x = x;
         m_y = y;
