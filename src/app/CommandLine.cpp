@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -28,6 +29,11 @@ const char* usage() {
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time, as fast as it can or, with\n"
            "                                             --realtime, at the pace of the wall clock\n"
+           "  puppysalon --headless --monkey SEED [--seconds N] [--record FILE]\n"
+           "                                             the random player for N (default 60) seconds of game\n"
+           "                                             time; a failing run writes its input to monkey-SEED.input\n"
+           "  puppysalon --headless --replay FILE        plays a recorded input back\n"
+           "  puppysalon --record FILE                   the game in a window, its input written to FILE\n"
            "  puppysalon --render-symbol NAME [--frame N] [--scale S] [--transparent] --out FILE.png\n"
            "  puppysalon --list-symbols\n"
            "  puppysalon --version\n"
@@ -64,7 +70,8 @@ Options parseCommandLine(int argc, char** argv) {
             o.symbol = value();
         } else if (arg == "--frame") {
             double f = toNumber(arg, value());
-            if (f < 1 || f != static_cast<int>(f)) throw std::invalid_argument("--frame needs a frame number from 1");
+            // Checked before the conversion: a number beyond int has no int to compare with.
+            if (!(f >= 1 && f <= 1e6) || f != std::floor(f)) throw std::invalid_argument("--frame needs a frame number from 1");
             o.frame = static_cast<int>(f);
         } else if (arg == "--scale") {
             o.scale = toNumber(arg, value());
@@ -75,6 +82,13 @@ Options parseCommandLine(int argc, char** argv) {
         else if (arg == "--log") o.logFile = value();
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--stats") o.stats = true;
+        else if (arg == "--monkey") {
+            const std::string seed = value();
+            if (seed.empty() || seed.find_first_not_of("0123456789") != std::string::npos || seed.size() > 19)
+                throw std::invalid_argument("--monkey needs a seed, a whole number");
+            o.monkeySeed = std::stoull(seed);
+        } else if (arg == "--replay") o.replayFile = value();
+        else if (arg == "--record") o.recordFile = value();
         else if (arg == "--help" || arg == "-h") setMode(Mode::Help, arg);
         else if (arg == "--version") setMode(Mode::Version, arg);
         else throw std::invalid_argument("unknown option " + arg);
@@ -83,6 +97,12 @@ Options parseCommandLine(int argc, char** argv) {
         throw std::invalid_argument("--autoplay goes with the window or --headless");
     if (o.stats && o.mode != Mode::Window) throw std::invalid_argument("--stats goes with the window");
     if (o.realtime && o.mode != Mode::Headless) throw std::invalid_argument("--realtime goes with --headless");
+    if ((o.monkeySeed || !o.replayFile.empty()) && o.mode != Mode::Headless)
+        throw std::invalid_argument("--monkey and --replay go with --headless");
+    if (static_cast<int>(o.monkeySeed.has_value()) + !o.replayFile.empty() + o.autoplay > 1)
+        throw std::invalid_argument("--monkey, --replay and --autoplay are one each");
+    if (!o.recordFile.empty() && o.mode != Mode::Window && !o.monkeySeed)
+        throw std::invalid_argument("--record goes with the window or --monkey");
     if (o.mode == Mode::RenderSymbol && o.out.empty()) throw std::invalid_argument("--render-symbol needs --out FILE.png");
     return o;
 }

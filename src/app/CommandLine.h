@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ struct Options {
     std::string logFile;
     bool fullscreen = false;
     bool stats = false; // window: frame times per scene printed at the end
+    std::optional<uint64_t> monkeySeed; // headless: the random player
+    std::string replayFile;             // headless: plays a recorded input back
+    std::string recordFile;             // window: writes the game's input
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on bad input.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Assets.h"
@@ -29,6 +30,8 @@
 #include "runtime/render/FrameStats.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
+#include "shell/autoplay/InputRecording.h"
+#include "shell/autoplay/Monkey.h"
 
 namespace {
 
@@ -97,6 +100,8 @@ int runWindow(const app::Options& options) {
         return code;
     };
     window.setFrameObserver(record);
+    std::optional<game::InputRecording> recording;
+    if (!options.recordFile.empty()) recording.emplace(runtime, options.recordFile);
     if (!options.autoplay) return finish(window.run());
     // The built-in player in the window: a demo, and a way to watch what the tests play.
     if (!app::autoplay()) {
@@ -142,11 +147,18 @@ int runHeadless(const app::Options& options) {
     std::unique_ptr<rt::SnapshotWriter> snapshots;
     if (!options.snapshots.empty() && !options.autoplay) { // the player takes its own pictures
         snapshots = std::make_unique<rt::SnapshotWriter>(runtime, options.snapshots);
-        snapshots->everySecond();
+        if (options.replayFile.empty()) snapshots->everySecond(); // a replay shows where it ends
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(main)) snapshots->watchFrames(clip, "main");
         snapshots->shoot("start");
     }
     if (options.autoplay) return app::autoplay()(runtime, options.snapshots);
+    if (options.monkeySeed)
+        return game::runMonkey(runtime, {*options.monkeySeed, options.seconds.value_or(60), {}, options.recordFile});
+    if (!options.replayFile.empty()) {
+        const int code = game::runReplay(runtime, options.replayFile);
+        if (snapshots) snapshots->shoot("end");
+        return code;
+    }
 
     const double endMs = runtime.now() + 1000 * options.seconds.value_or(kDefaultHeadlessSeconds);
     while (!runtime.exitRequested() && runtime.now() < endMs) runtime.tick();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/io/Json.h"
+
 namespace corvane {
 namespace {
 
@@ -66,10 +68,10 @@ std::string text(const json& object, const char* name) {
 int integer(const json& object, const char* name) { return number(field(object, name)).value_or(0); }
 
 json parseObject(const std::string& text) {
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) throw AnswerError("the answer is not JSON");
-    if (!parsed.is_object()) throw AnswerError("the answer is not a JSON object");
-    return parsed;
+    auto parsed = rt::parseOutsideJson(text);
+    if (!parsed.value) throw AnswerError("the answer is " + parsed.problem);
+    if (!parsed.value->is_object()) throw AnswerError("the answer is not a JSON object");
+    return std::move(*parsed.value);
 }
 
 const json& gamesArray(const json& object) {

@@ -68,7 +68,8 @@ bool DressDrag::startItem() {
     } catch (const std::exception& e) {
         rt::trace(std::string("dress drag: ") + e.what());
     }
-    if (!item || !m_container) {
+    auto container = m_container.lock();
+    if (!item || !container) {
         rt::trace("dress drag: no item \"" + symbol + "\"");
         return false;
     }
@@ -77,9 +78,9 @@ bool DressDrag::startItem() {
         return false;
     }
     item->gotoAndStop(m_partIndex);
-    m_container->addChild(item);
-    item->setX(m_container->mouseX());
-    item->setY(m_container->mouseY());
+    container->addChild(item);
+    item->setX(container->mouseX());
+    item->setY(container->mouseY());
     detail::hangOnPointer(item);
     m_item = item;
 
@@ -112,7 +113,8 @@ rt::Point DressDrag::finish() {
 }
 
 bool DressDrag::onPet(const rt::Point& stagePoint) const {
-    return m_pet && m_pet->hitTestPoint(stagePoint.x, stagePoint.y, true);
+    auto pet = m_pet.lock();
+    return pet && pet->hitTestPoint(stagePoint.x, stagePoint.y, true);
 }
 
 void DressDrag::dispose() {
@@ -124,7 +126,7 @@ void DressDrag::dispose() {
             stage->removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &DressDrag::onMouseUp));
         m_listening = false;
     }
-    if (m_partMC) m_partMC->setVisible(true);
+    if (auto pressed = m_partMC.lock()) pressed->setVisible(true);
     rt::Mouse::show();
     if (m_item) {
         m_item->removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &DressDrag::onEnterFrame));

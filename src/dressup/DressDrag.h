@@ -38,9 +38,10 @@ protected:
     virtual void onRelease() = 0;
 
     SwingTilt m_swing{0.6, 0.5};
-    std::shared_ptr<rt::DisplayObjectContainer> m_container;
-    std::shared_ptr<rt::MovieClip> m_pet;
-    std::shared_ptr<rt::MovieClip> m_partMC;
+    // Weak: the scene keeps its drags, so strong holds here would keep the scene for ever.
+    std::weak_ptr<rt::DisplayObjectContainer> m_container;
+    std::weak_ptr<rt::MovieClip> m_pet;
+    std::weak_ptr<rt::MovieClip> m_partMC;
     std::shared_ptr<rt::MovieClip> m_item;
     int32_t m_partIndex = 1;
     std::string m_partName;

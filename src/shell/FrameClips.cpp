@@ -51,7 +51,7 @@ void PetPicture::constructed() {
 void PetBodyClip::stillOnFrames(const StillParts& parts) {
     for (const auto& [frame, paths] : parts) {
         if (frame > totalFrames()) continue;
-        addFrameScript(frame - 1, rt::whileAlive(this, [paths](PetBodyClip& self) {
+        addFrameScript(frame - 1, rt::whileAlive(this, [paths = paths](PetBodyClip& self) {
                            for (const auto& path : paths)
                                if (auto part = clipAt(self, path)) part->stop(); // a part a puppy lacks is skipped
                        }));

@@ -14,6 +14,8 @@ public:
     DisVisibleChangeHelp(const std::shared_ptr<rt::DisplayObject>& dis, bool isShow,
                          std::shared_ptr<IHandlerAction> handler = nullptr);
 
+    bool isShow() const { return m_isShow; }
+
 private:
     std::shared_ptr<rt::DisplayObject> m_dis;
     bool m_isShow;

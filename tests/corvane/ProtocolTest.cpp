@@ -114,12 +114,14 @@ TEST(AnswersTest, ListTakesTheFirstTotalUsableEntries) {
 }
 
 TEST(AnswersTest, UnusableTextsThrow) {
-    for (const char* text : {"", "<html>oops</html>", R"({"total": 3, "games": [{"campaign)", "[1,2]", "\"games\"",
-                             R"({"total": 3})", R"({"total": 3, "games": {"0": {}}})"}) {
-        EXPECT_THROW(parseListAnswer(text), AnswerError) << text;
-        EXPECT_THROW(parseCampaignAnswer(text), AnswerError) << text;
+    const std::string deep = R"({"total": 1, "games": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string text : {"", "<html>oops</html>", R"({"total": 3, "games": [{"campaign)", "[1,2]", "\"games\"",
+                                   R"({"total": 3})", R"({"total": 3, "games": {"0": {}}})", deep.c_str()}) {
+        EXPECT_THROW(parseListAnswer(text), AnswerError) << text.substr(0, 40);
+        EXPECT_THROW(parseCampaignAnswer(text), AnswerError) << text.substr(0, 40);
     }
     EXPECT_THROW(parseAuthAnswer("<html>"), AnswerError);
+    EXPECT_THROW(parseAuthAnswer(R"({"a": )" + std::string(100, '{') + std::string(100, '}') + "}"), AnswerError);
     EXPECT_NO_THROW(parseAuthAnswer("{}"));
 }
 

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "runtime/core/Log.h"
@@ -71,7 +70,7 @@ public:
     // Per-runtime singletons: created on first use, dropped with the runtime.
     template <class T>
     std::shared_ptr<T> singleton(const std::function<std::shared_ptr<T>()>& make) {
-        auto& slot = singletons_[std::type_index(typeid(T))];
+        auto& slot = singletons_[singletonKey<T>()];
         if (!slot) slot = make();
         return std::static_pointer_cast<T>(slot);
     }
@@ -80,7 +79,7 @@ public:
         return singleton<T>([] { return std::make_shared<T>(); });
     }
     template <class T>
-    void resetSingleton() { singletons_.erase(std::type_index(typeid(T))); }
+    void resetSingleton() { singletons_.erase(singletonKey<T>()); }
     // A singleton that works in one tick step (`step(T&)`) and is wound up by `shutdown(T&)` when
     // the runtime ends, before the singletons go. The hooks do not keep it alive.
     template <class T, class Step, class Shutdown>
@@ -128,7 +127,14 @@ private:
     std::unique_ptr<Pointer> pointer_;
     std::shared_ptr<Application> application_;
     std::map<TickPhase, std::vector<std::pair<std::string, std::function<void()>>>> hooks_;
-    std::map<std::type_index, std::shared_ptr<void>> singletons_;
+    // Keyed by address, not typeid: clang's type names of two files' unnamed-namespace
+    // types compare equal, which would hand one file the other's singleton.
+    template <class T>
+    static const void* singletonKey() {
+        static const char key = 0;
+        return &key;
+    }
+    std::map<const void*, std::shared_ptr<void>> singletons_;
     std::map<const void*, std::shared_ptr<void>> kept_;
     std::map<std::string, std::vector<std::weak_ptr<EventDispatcher>>> broadcast_;
     TraceSink traceSink_;

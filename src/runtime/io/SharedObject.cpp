@@ -6,6 +6,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/io/File.h"
+#include "runtime/io/Json.h"
 
 namespace rt {
 namespace {
@@ -45,12 +46,12 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
 SharedObject::SharedObject(std::string name) : name_(std::move(name)), file_(fileOf(name_)) {
     auto text = file_.read();
     if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    auto parsed = parseOutsideJson(*text);
+    if (!parsed.value || !parsed.value->is_object()) {
         trace("SharedObject: unreadable record, starting empty: " + name_);
         return;
     }
-    data_ = std::move(parsed);
+    data_ = std::move(*parsed.value);
 }
 
 SharedObject::~SharedObject() {

@@ -87,7 +87,10 @@ std::optional<double> wavLength(const std::string& d) {
             uint64_t bytes = std::min<uint64_t>(size, d.size() - (at + 8)); // a truncated file plays what it has
             return static_cast<double>(bytes) * 1000.0 / byteRate;
         }
-        at += 8 + size + (size & 1);
+        // In 64 bits: a chunk size near 4 GiB must not wrap the step to zero.
+        const uint64_t step = 8 + uint64_t{size} + (size & 1);
+        if (step > d.size() - at) break;
+        at += static_cast<size_t>(step);
     }
     return std::nullopt;
 }
@@ -113,14 +116,17 @@ std::optional<double> oggLength(const std::string& d) {
 
 } // namespace
 
+std::optional<double> soundDataLengthMs(const std::string& bytes) {
+    if (auto w = wavLength(bytes)) return w;
+    return oggLength(bytes);
+}
+
 std::optional<double> soundFileLengthMs(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream buf;
     buf << in.rdbuf();
-    std::string d = buf.str();
-    if (auto w = wavLength(d)) return w;
-    return oggLength(d);
+    return soundDataLengthMs(buf.str());
 }
 
 // ---- fake backend ---------------------------------------------------------------------------

@@ -127,6 +127,8 @@ private:
 
 // Reads the length of a WAV or Ogg Vorbis file from its headers, without any device.
 std::optional<double> soundFileLengthMs(const std::filesystem::path& file);
+// The same for a file's bytes; nothing when they are neither.
+std::optional<double> soundDataLengthMs(const std::string& bytes);
 
 enum class SoundBackendKind { Sdl, Fake };
 

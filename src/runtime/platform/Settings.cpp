@@ -10,6 +10,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/io/Http.h"
+#include "runtime/io/Json.h"
 #include "runtime/io/Storage.h"
 
 namespace rt {
@@ -67,14 +68,9 @@ Settings Settings::load(const std::filesystem::path& file, bool environmentOverr
     if (std::filesystem::exists(file, ec)) {
         auto text = readWholeFile(file);
         if (!text) throw SettingsError("settings file " + file.string() + " cannot be read");
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            // Only the position: the parser's own message quotes the file's content.
-            throw SettingsError("settings file " + file.string() + " is not valid JSON (near byte " +
-                                std::to_string(e.byte) + ")");
-        }
+        auto parsed = parseOutsideJson(*text);
+        if (!parsed.value) throw SettingsError("settings file " + file.string() + ": " + parsed.problem);
+        const nlohmann::json& json = *parsed.value;
         if (!json.is_object()) throw SettingsError("settings file " + file.string() + " must hold a JSON object");
         for (const auto& [name, value] : json.items()) {
             if (!known(name)) throw SettingsError("settings file " + file.string() + ": unknown setting \"" + name + "\"");

@@ -48,7 +48,7 @@ std::vector<ArtCache*>& liveCaches() {
 }
 
 int bucketOf(double deviceScale) {
-    double s = std::clamp(deviceScale, 1.0 / 64, 64.0);
+    double s = std::isfinite(deviceScale) ? std::clamp(deviceScale, 1.0 / 64, 64.0) : 1.0;
     return std::clamp(static_cast<int>(std::ceil(std::log2(s) * 4 - 1e-9)), kMinBucket, kMaxBucket);
 }
 

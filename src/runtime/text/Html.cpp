@@ -84,7 +84,7 @@ struct Walker {
                     double v = std::strtod(size.c_str(), &end);
                     if (end != size.c_str()) {
                         if (size[0] == '+' || size[0] == '-') v += f.size.value_or(12);
-                        if (v > 0) f.size = v;
+                        if (v > 0) f.size = textPixels(v, 1, 12);
                     }
                 }
                 std::string face = attribute(n, "face");
@@ -170,7 +170,7 @@ std::string toHtml(const StyledText& text) {
         if (f.bold.value_or(false)) chunk = "<b>" + chunk + "</b>";
         std::string attrs;
         if (f.font) attrs += " face=\"" + escape(*f.font) + "\"";
-        if (f.size) attrs += " size=\"" + std::to_string(static_cast<int>(*f.size)) + "\"";
+        if (f.size) attrs += " size=\"" + std::to_string(static_cast<int>(textPixels(*f.size, 1, 12))) + "\"";
         if (f.color) attrs += " color=\"" + colorText(*f.color) + "\"";
         if (!attrs.empty()) chunk = "<font" + attrs + ">" + chunk + "</font>";
         html += chunk;

@@ -15,6 +15,12 @@ namespace {
 
 constexpr double PS = PANGO_SCALE;
 
+// Pixels to layout units; out-of-range values (a box of 1e300 px) are held where int holds them.
+int pangoUnits(double px) {
+    if (!std::isfinite(px)) return 0;
+    return static_cast<int>(std::clamp(px * PS, -1e9, 1e9));
+}
+
 // The CJK face that matches a language, so that Han characters get the regional forms.
 const char* cjkFamilyFor(const std::string& lang) {
     std::string l = lang;
@@ -65,7 +71,7 @@ PangoFontDescription* describe(const TextFormat& f, const char* cjk) {
     std::string family = familyFor(f.font.value_or(DEFAULT_FONT));
     if (cjk) family += std::string(",") + cjk;
     pango_font_description_set_family(d, family.c_str());
-    pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * PS);
+    pango_font_description_set_absolute_size(d, pangoUnits(textPixels(f.size.value_or(12), 1, 12)));
     pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return d;
@@ -301,7 +307,7 @@ PangoAttrList* TextField::runAttributes(const char* cjk) const {
 // Wrapping, alignment and leading: the paragraph takes them from the first character.
 void TextField::applyParagraph() const {
     if (wordWrap_) {
-        pango_layout_set_width(layout_, static_cast<int>(std::max(1.0, width_ - 2 * GUTTER) * PS));
+        pango_layout_set_width(layout_, pangoUnits(std::max(1.0, width_ - 2 * GUTTER)));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     } else {
         pango_layout_set_width(layout_, -1);
@@ -312,7 +318,7 @@ void TextField::applyParagraph() const {
     pango_layout_set_alignment(layout_, align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                         : align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT);
-    pango_layout_set_spacing(layout_, static_cast<int>(first.leading.value_or(0) * PS));
+    pango_layout_set_spacing(layout_, pangoUnits(textPixels(first.leading.value_or(0), -kMaxTextPixels, 0)));
 }
 
 double TextField::textWidth() const {
@@ -415,8 +421,7 @@ int TextField::getCharIndexAtPoint(double x, double y) const {
     if (text_.empty()) return -1;
     Point o = layoutOrigin();
     int index = 0, trailing = 0;
-    bool inside = pango_layout_xy_to_index(layout(), static_cast<int>((x - o.x) * PS),
-                                           static_cast<int>((y - o.y) * PS), &index, &trailing);
+    bool inside = pango_layout_xy_to_index(layout(), pangoUnits(x - o.x), pangoUnits(y - o.y), &index, &trailing);
     if (!inside) return -1;
     int c = charOfByte(static_cast<size_t>(index));
     return c < length() ? c : -1;

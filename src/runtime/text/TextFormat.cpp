@@ -1,8 +1,15 @@
 #include "runtime/text/TextFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cctype>
 
 namespace rt {
+
+double textPixels(double px, double low, double fallback) {
+    return std::isfinite(px) ? std::clamp(px, low, kMaxTextPixels) : fallback;
+}
 
 TextFormat::TextFormat(std::string f, double s, uint32_t c, bool b, bool i, bool u)
     : font(std::move(f)), size(s), color(c), bold(b), italic(i), underline(u) {}

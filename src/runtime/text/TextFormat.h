@@ -6,6 +6,12 @@
 
 namespace rt {
 
+// Largest text size and leading drawn, in px. Numbers from files or code are held to it before
+// any conversion to the layout's integer units.
+constexpr double kMaxTextPixels = 4096;
+// `px` held to [low, kMaxTextPixels], and `fallback` when it is not a number.
+double textPixels(double px, double low, double fallback);
+
 enum class TextAlign { Left, Center, Right, Justify };
 enum class TextAutoSize { None, Left, Center, Right };
 

@@ -4,6 +4,7 @@
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Stage.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/InputScript.h"
 
 namespace game {
 
@@ -47,12 +48,19 @@ rt::Point AutoplayContext::centreOf(const rt::DisplayObject& object) const {
     return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
 }
 
-void AutoplayContext::move(double x, double y) { runtime.pointer().move(x, y); }
-void AutoplayContext::press(double x, double y) {
-    runtime.pointer().move(x, y);
-    runtime.pointer().down(x, y);
+void AutoplayContext::move(double x, double y) {
+    if (input) input->give({0, InputEvent::Kind::Move, x, y, 0});
+    else runtime.pointer().move(x, y);
 }
-void AutoplayContext::release(double x, double y) { runtime.pointer().up(x, y); }
+void AutoplayContext::press(double x, double y) {
+    move(x, y);
+    if (input) input->give({0, InputEvent::Kind::Down, x, y, 0});
+    else runtime.pointer().down(x, y);
+}
+void AutoplayContext::release(double x, double y) {
+    if (input) input->give({0, InputEvent::Kind::Up, x, y, 0});
+    else runtime.pointer().up(x, y);
+}
 void AutoplayContext::click(double x, double y) {
     press(x, y);
     release(x, y);

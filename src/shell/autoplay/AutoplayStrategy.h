@@ -10,6 +10,7 @@
 namespace game {
 
 class GameMain;
+class InputRecorder;
 
 // What a strategy sees and does on each tick of the headless player.
 struct AutoplayContext {
@@ -19,6 +20,7 @@ struct AutoplayContext {
     int sceneIndex = 0;
     double sceneMs = 0; // virtual time since the scene was entered
     int pass = 1;       // 1 on the first way through the game, 2 after the first replay
+    InputRecorder* input = nullptr; // when set, pointer input goes through it and is kept
 
     // A descendant of the main clip by instance names "a.b.c"; null when missing.
     std::shared_ptr<rt::DisplayObject> find(const std::string& path) const;

@@ -41,7 +41,10 @@ private:
             const int item = 2 + (m_pass * 7 + m_page * 5) % 24;
             auto button = c.find("petDressController.p" + std::to_string(m_page) + "_" + std::to_string(item));
             auto pet = c.find("pet");
-            if (!button || !pet) return;
+            if (!button || !pet) {
+                m_pageOpen = false; // another page was opened meanwhile: open this one again
+                return;
+            }
             m_from = c.centreOf(*button);
             m_to = originOf(*pet);
             c.press(m_from.x, m_from.y);

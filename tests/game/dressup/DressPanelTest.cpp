@@ -293,6 +293,29 @@ TEST_F(DressPanelTest, HidingShrinksThePanelAndShowingBringsItBack) {
     EXPECT_TRUE(panel->visible());
 }
 
+// Leaving the scene after play, with or without its dispose, must free the whole clip tree.
+TEST_F(DressPanelTest, LeavingTheSceneAfterDragsFreesItsClips) {
+    for (const bool disposed : {false, true}) {
+        SCOPED_TRACE(disposed ? "disposed" : "dropped");
+        if (!main) SetUp();
+        dragTo(buttonCentre(5), {kPetX, kPetY}); // the panel's drag, over
+        const rt::Point worn = partCentre("p1");
+        h.pointerMove(worn.x, worn.y);
+        h.pointerDown(worn.x, worn.y); // a worn item's drag, still under way
+        ASSERT_EQ(items(), 1);
+        if (disposed) scene->dispose();
+        std::weak_ptr<rt::MovieClip> watch = main;
+        h.pointerUp(worn.x, worn.y);
+        h.runtime().stagePtr()->removeChild(main);
+        main.reset();
+        panel.reset();
+        pet.reset();
+        scene.reset();
+        h.tick();
+        EXPECT_TRUE(watch.expired());
+    }
+}
+
 TEST(FreshDress, EachCategoryShowsItsFrameOnItsPartClip) {
     rt::testing::Harness h;
     test::installDressLibrary();

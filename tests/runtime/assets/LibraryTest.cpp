@@ -175,6 +175,22 @@ TEST(LibraryErrors, EachProblemNamesFileSymbolAndWhat) {
         {"autoPlay not a bool", "symbols:\n  A: {autoPlay: sometimes}\n", {"bad.yaml", "'A'", "'autoPlay'"}},
         {"stops on a button", "symbols:\n  B: {type: button, up: {shape: {rect: [0, 0, 1, 1]}}, stops: [1]}\n",
          {"bad.yaml", "'B'", "unknown key 'stops'"}},
+        // Lists and maps where a single value belongs.
+        {"complex key", "symbols:\n  A:\n    ? [x]\n    : 1\n", {"bad.yaml", "'A'", "a key", "single value"}},
+        {"art a map", "symbols:\n  A:\n    layers:\n      - keyframes: [{art: {a: 1}}]\n",
+         {"bad.yaml", "'A'", "'art'", "single value"}},
+        {"symbol a list", "symbols:\n  A:\n    layers:\n      - keyframes: [{symbol: [B]}]\n",
+         {"bad.yaml", "'A'", "'symbol'", "single value"}},
+        {"fill a list", "symbols:\n  A:\n    layers:\n      - keyframes: [{shape: {rect: [0, 0, 1, 1], fill: [1]}}]\n",
+         {"bad.yaml", "'A'", "'fill'", "single value"}},
+        {"line a word", "symbols:\n  A:\n    layers:\n      - keyframes: [{shape: {rect: [0, 0, 1, 1], line: [x]}}]\n",
+         {"bad.yaml", "'A'", "'line' thickness", "number"}},
+        {"path a list", "symbols:\n  A:\n    layers:\n      - keyframes: [{shape: {path: [M], fill: \"#000000\"}}]\n",
+         {"bad.yaml", "'A'", "'path'", "single value"}},
+        {"label key a list", "symbols:\n  A: {frames: 3, labels: {[a]: 1}}\n", {"bad.yaml", "'A'", "label name"}},
+        {"symbol name a list", "symbols:\n  [A]: {frames: 1}\n", {"bad.yaml", "symbol name", "single value"}},
+        {"endless number", "symbols:\n  A:\n    layers:\n      - keyframes: [{empty: true, x: .inf}]\n",
+         {"bad.yaml", "'A'", "'x'", "finite"}},
     };
     for (const auto& c : cases) {
         try {

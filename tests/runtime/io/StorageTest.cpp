@@ -179,7 +179,9 @@ TEST_F(StorageTest, KeyValueRecordsSurviveANewRuntime) {
 }
 
 TEST_F(StorageTest, CorruptKeyValueRecordsReadAsEmpty) {
-    for (std::string junk : {std::string("{\"a\":"), std::string("[1,2]"), std::string("\xFF\xFE", 2)}) {
+    // Nested too deeply to write back or copy without overflowing the stack: corrupt as well.
+    const std::string deep = "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (std::string junk : {std::string("{\"a\":"), std::string("[1,2]"), std::string("\xFF\xFE", 2), deep}) {
         ASSERT_TRUE(File(StorageRoot::Private, "sharedobjects/weird%2Fname.json").write(junk));
         SharedObject so("weird/name");
         EXPECT_TRUE(so.data().empty());

@@ -160,5 +160,15 @@ TEST(SoundFileTest, LengthsOfWavAndTruncatedFiles) {
     EXPECT_FALSE(soundFileLengthMs(dir.path() / "none.wav"));
 }
 
+// A chunk size near 4 GiB once wrapped the probe's step to zero or back, and it never ended.
+TEST(SoundFileTest, AChunkSizeNearTheTopEndsTheProbe) {
+    for (const uint32_t size : {0xFFFFFFF7u, 0xFFFFFFF8u, 0xFFFFFFFFu, 0xFFFFFFF0u}) {
+        std::string wav = std::string("RIFF\x0c\0\0\0WAVEjunk", 16);
+        for (int i = 0; i < 4; ++i) wav += static_cast<char>((size >> (8 * i)) & 0xFF);
+        ASSERT_EQ(wav.size(), 20u);
+        EXPECT_FALSE(soundDataLengthMs(wav)) << std::hex << size;
+    }
+}
+
 } // namespace
 } // namespace rt

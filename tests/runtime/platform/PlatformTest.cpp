@@ -78,6 +78,10 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
         {"[\"topsecret0000\"]", "JSON object"},
         {"{\"gamekey\": \"topsecret0000\"}", "unknown setting \"gamekey\""},
         {"{\"gameKey\": [\"topsecret0000\"]}", "must be text"},
+        {"{\"gameKey\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"topsecret0000\"]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "nested deeper"},
+        // Last, for the exit check below: the number once escaped as another kind of error.
+        {"{\"promoHost\": \"topsecret0000\", \"httpTimeoutMs\": 1e400}", "cannot be read"},
     };
     for (const auto& c : cases) {
         auto file = dir.path() / "settings.json";
@@ -90,6 +94,7 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
             EXPECT_NE(m.find(file.string()), std::string::npos) << m;
             EXPECT_NE(m.find(c.what), std::string::npos) << m;
             EXPECT_EQ(m.find("topsecret"), std::string::npos) << m;
+            EXPECT_EQ(m.find("1e400"), std::string::npos) << m;
         }
     }
     EXPECT_EXIT(Settings::loadOrExit(dir.path() / "settings.json"), ::testing::ExitedWithCode(2),

@@ -3,6 +3,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Stage.h"
 #include "runtime/io/Navigate.h"
+#include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "runtime/testing/Harness.h"
@@ -144,6 +145,37 @@ TEST_F(SimulatedAdsTest, ChartboostEveryReport) {
                         "didCloseInterstitial", "didCacheInterstitial", "didClickInterstitial", "didDismissInterstitial",
                         "didCacheInterstitial", "didDismissMoreApps", "didCloseMoreApps", "didClickMoreApps",
                         "didDismissMoreApps", "didFailToLoadMoreApps", "didFailToLoadInterstitial"}));
+}
+
+// The prompt's record is a file like any other: odd values read as absent or held in range.
+TEST(SimulatedRatingRecord, OddValuesNeitherThrowNorOverflow) {
+    struct Case {
+        const char* written;
+        nlohmann::json value;
+        int launchesAfter;
+        bool rated;
+    } cases[] = {
+        {"launches", "many", 1, false},      {"rated", "yes", 0, false},       {"launches", 2147483647, 2147483647, false},
+        {"launches", 1e300, 2147483647, false}, {"launches", -5, 1, false},     {"launches", nullptr, 1, false},
+        {"rated", true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.written) + " = " + c.value.dump());
+        testing::TempDir dir;
+        testing::Harness h;
+        dir.useForStorage(h.runtime());
+        installAdServices(h.runtime(), true);
+        auto record = SharedObject::getLocal("rt.rating");
+        record->set(c.written, c.value);
+        auto rating = RatingExtension::current();
+        rating->create(nullptr, {}, 1, 0, 0, 1);
+        if (c.launchesAfter > 0) {
+            EXPECT_NO_THROW(rating->applicationLaunched());
+            EXPECT_EQ(record->get("launches"), c.launchesAfter);
+        }
+        EXPECT_EQ(rating->didRateCurrentVersion(), c.rated);
+        EXPECT_EQ(rating->areRatingConditionsMet(), c.launchesAfter > 0 && !c.rated);
+    }
 }
 
 TEST_F(SimulatedAdsTest, RatingConditionsAndOutcomes) {

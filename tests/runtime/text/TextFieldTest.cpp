@@ -227,6 +227,29 @@ TEST(TextField, BrokenHtmlDoesNotCrash) {
     }
 }
 
+// Sizes, widths and leading far beyond int once wrapped when turned into layout units.
+TEST(TextField, HugeNumbersAreHeldBeforeTheyBecomeLayoutUnits) {
+    auto sized = std::make_shared<rt::TextField>();
+    sized->setHtmlText("<font size=\"3e9\">big</font>");
+    EXPECT_NE(sized->htmlText().find("size=\"4096\""), std::string::npos) << sized->htmlText();
+    EXPECT_GT(sized->textHeight(), 1000);
+
+    auto wide = field("one two three", 12);
+    wide->setWordWrap(true);
+    wide->setMultiline(true);
+    wide->setWidth(1e300);
+    EXPECT_EQ(wide->numLines(), 1);
+
+    auto spaced = field("one\ntwo", 12);
+    spaced->setMultiline(true);
+    rt::TextFormat leading;
+    leading.leading = 1e300;
+    spaced->setTextFormat(leading);
+    EXPECT_EQ(spaced->numLines(), 2);
+    EXPECT_GT(spaced->textHeight(), 4096);
+    EXPECT_LT(spaced->textHeight(), 10000);
+}
+
 TEST(TextField, EventLinkRaisesLinkWhenItsCharactersAreClicked) {
     rt::testing::Harness h;
     auto tf = std::make_shared<rt::TextField>();

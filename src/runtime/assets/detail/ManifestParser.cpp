@@ -1,9 +1,11 @@
 #include "runtime/assets/detail/ManifestParser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Log.h"
@@ -15,10 +17,24 @@ namespace {
 const std::set<std::string> ITEM_KEYS = {"art", "symbol", "text", "shape", "empty"};
 const std::set<std::string> PROP_KEYS = {"name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible"};
 
+// A single value as text: lists and maps where one value belongs are named, not converted.
+std::string scalar(const YAML::Node& node, const std::string& what, const Where& where) {
+    if (!node.IsScalar()) where.fail(what + " must be a single value, not a list or a map");
+    return node.Scalar();
+}
+
+double finiteNumber(const YAML::Node& node, const std::string& what, const Where& where) {
+    double d = 0;
+    if (!node.IsScalar() || !YAML::convert<double>::decode(node, d))
+        where.fail(what + " needs a number, not '" + YAML::Dump(node) + "'");
+    if (!std::isfinite(d)) where.fail(what + " needs a finite number, not '" + YAML::Dump(node) + "'");
+    return d;
+}
+
 void checkKeys(const YAML::Node& node, const std::set<std::string>& allowed, const Where& where) {
     if (!node.IsMap()) where.fail("expected a map");
     for (const auto& kv : node) {
-        std::string key = kv.first.as<std::string>();
+        std::string key = scalar(kv.first, "a key", where);
         if (!allowed.count(key)) where.fail("unknown key '" + key + "'");
     }
 }
@@ -34,18 +50,22 @@ std::set<std::string> placedKeys(std::initializer_list<std::string> extra = {}) 
 template <class T> T value(const YAML::Node& node, const std::string& key, T fallback, const Where& where) {
     const YAML::Node v = node[key];
     if (!v) return fallback;
-    try {
-        return v.as<T>();
-    } catch (const YAML::Exception&) {
-        where.fail("'" + key + "' has a bad value '" + YAML::Dump(v) + "'");
+    if constexpr (std::is_same_v<T, double>) {
+        return finiteNumber(v, "'" + key + "'", where);
+    } else {
+        T out{};
+        if (!v.IsScalar() || !YAML::convert<T>::decode(v, out))
+            where.fail("'" + key + "' has a bad value '" + YAML::Dump(v) + "'");
+        return out;
     }
 }
 
 uint32_t colorValue(const YAML::Node& node, const std::string& key, uint32_t fallback, const Where& where) {
     const YAML::Node v = node[key];
     if (!v) return fallback;
-    auto c = parseColor(v.as<std::string>());
-    if (!c) where.fail("'" + key + "' is not a colour \"#rrggbb\": '" + v.as<std::string>() + "'");
+    const std::string text = scalar(v, "'" + key + "'", where);
+    auto c = parseColor(text);
+    if (!c) where.fail("'" + key + "' is not a colour \"#rrggbb\": '" + text + "'");
     return *c;
 }
 
@@ -54,13 +74,7 @@ std::vector<double> numbers(const YAML::Node& node, const std::string& key, size
     if (!v.IsSequence() || v.size() != count)
         where.fail("'" + key + "' needs a list of " + std::to_string(count) + " numbers");
     std::vector<double> out;
-    for (const auto& n : v) {
-        try {
-            out.push_back(n.as<double>());
-        } catch (const YAML::Exception&) {
-            where.fail("'" + key + "' needs numbers, not '" + YAML::Dump(n) + "'");
-        }
-    }
+    for (const auto& n : v) out.push_back(finiteNumber(n, "'" + key + "'", where));
     return out;
 }
 
@@ -161,7 +175,15 @@ void ManifestParser::parseFile(const std::string& file, const std::string& text)
     const YAML::Node list = root["symbols"];
     if (!list || list.IsNull()) return;
     if (!list.IsMap()) where.fail("'symbols' must map symbol names to definitions");
-    for (const auto& kv : list) parseSymbol(file, kv.first.as<std::string>(), kv.second);
+    for (const auto& kv : list) {
+        const std::string name = scalar(kv.first, "a symbol name", where);
+        try {
+            parseSymbol(file, name, kv.second);
+        } catch (const YAML::Exception& e) {
+            // The checks above name every known problem; this keeps any other one named too.
+            Where{file, name, {}}.fail("unreadable value (" + e.msg + ")");
+        }
+    }
 }
 
 void ManifestParser::parseSymbol(const std::string& file, const std::string& name, const YAML::Node& node) {
@@ -260,7 +282,7 @@ std::vector<FrameLabel> ManifestParser::parseLabels(const YAML::Node& node, int 
     if (!labels) return out;
     if (!labels.IsMap()) where.fail("'labels' maps names to frames");
     for (const auto& kv : labels) {
-        std::string label = kv.first.as<std::string>();
+        std::string label = scalar(kv.first, "a label name", where);
         int frame = value<int>(labels, label, 1, where);
         if (frame < 1 || frame > frames)
             where.fail("label '" + label + "' is on frame " + std::to_string(frame) + ", outside 1.." + std::to_string(frames));
@@ -345,7 +367,7 @@ std::shared_ptr<const ItemDef> ManifestParser::parseItem(const YAML::Node& node,
         parseArt(*item, art, where);
     } else if (const YAML::Node sym = node["symbol"]) {
         item->kind = ItemDef::Kind::Symbol;
-        item->symbol = sym.as<std::string>();
+        item->symbol = scalar(sym, "'symbol'", where);
         def.references.emplace_back(item->symbol, where);
         item->key = "symbol:" + item->symbol;
     } else if (const YAML::Node text = node["text"]) {
@@ -361,7 +383,7 @@ std::shared_ptr<const ItemDef> ManifestParser::parseItem(const YAML::Node& node,
 
 void ManifestParser::parseArt(ItemDef& item, const YAML::Node& art, const Where& where) {
     item.kind = ItemDef::Kind::Art;
-    std::string ref = art.as<std::string>();
+    std::string ref = scalar(art, "'art'", where);
     std::string file = ref, element;
     if (auto hash = ref.find('#'); hash != std::string::npos) {
         file = ref.substr(0, hash);
@@ -415,14 +437,14 @@ void ManifestParser::parseShape(ItemDef& item, const YAML::Node& shape, const Wh
     Graphics& g = item.graphics;
     if (const YAML::Node line = shape["line"]) {
         if (!line.IsSequence() || line.size() < 1 || line.size() > 3) w.fail("'line' is [thickness, \"#rrggbb\", alpha]");
-        double thickness = line[0].as<double>();
+        double thickness = finiteNumber(line[0], "'line' thickness", w);
         uint32_t color = 0;
         if (line.size() > 1) {
-            auto c = parseColor(line[1].as<std::string>());
+            auto c = parseColor(scalar(line[1], "'line' colour", w));
             if (!c) w.fail("'line' colour is not \"#rrggbb\"");
             color = *c;
         }
-        g.lineStyle(thickness, color, line.size() > 2 ? line[2].as<double>() : 1.0);
+        g.lineStyle(thickness, color, line.size() > 2 ? finiteNumber(line[2], "'line' alpha", w) : 1.0);
     }
     bool filled = static_cast<bool>(shape["fill"]);
     if (filled) g.beginFill(colorValue(shape, "fill", 0, w), value<double>(shape, "fillAlpha", 1, w));
@@ -448,7 +470,7 @@ void ManifestParser::parseShape(ItemDef& item, const YAML::Node& shape, const Wh
         ++forms;
     }
     if (shape["path"]) {
-        parsePath(shape["path"].as<std::string>(), g, w);
+        parsePath(scalar(shape["path"], "'path'", w), g, w);
         ++forms;
     }
     if (forms == 0) w.fail("has no form (rect, roundRect, circle, ellipse or path)");

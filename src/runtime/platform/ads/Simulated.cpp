@@ -1,5 +1,7 @@
 #include "runtime/platform/ads/Simulated.h"
 
+#include <climits>
+
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
@@ -323,7 +325,6 @@ private:
     Runtime& runtime_;
     std::shared_ptr<Sprite> overlay_;
     bool cached_ = false, autoCache_ = false, moreAppsCached_ = false;
-    friend void showSimulatedMoreApps(ChartboostClient&, const std::string&);
 };
 
 // ---- simulated rating prompt -------------------------------------------------------------------
@@ -387,10 +388,21 @@ public:
 
 private:
     Simulation& sim() const { return simulation(runtime_); }
-    int count(const char* key) const { return record_->get(key).value_or(0).get<int>(); }
-    bool flag(const char* key) const { return record_->get(key).value_or(false).get<bool>(); }
+    // The record is a file: a value of the wrong kind reads as absent, a count stays in [0, INT_MAX].
+    int count(const char* key) const {
+        const auto v = record_->get(key);
+        if (!v || !v->is_number()) return 0;
+        const double n = v->get<double>();
+        if (!(n > 0)) return 0;
+        return n >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+    }
+    bool flag(const char* key) const {
+        const auto v = record_->get(key);
+        return v && v->is_boolean() && v->get<bool>();
+    }
     void bump(const char* key) {
-        record_->set(key, count(key) + 1);
+        const int n = count(key);
+        record_->set(key, n == INT_MAX ? n : n + 1);
         record_->flush();
     }
     void choose(const char* outcome) {

@@ -1,0 +1,71 @@
+// The random player's failures: written down, and played back to the same failure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "runtime/core/Event.h"
+#include "runtime/core/Listener.h"
+#include "runtime/testing/Harness.h"
+#include "shell/autoplay/InputScript.h"
+#include "shell/autoplay/Monkey.h"
+
+namespace game {
+namespace {
+
+// A stage whose every fifth press raises: the kind of fault the monkey is there to find.
+struct FaultyStage {
+    FaultyStage() {
+        h.stagePtr()->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener::function("faulty", [this](rt::Event&) {
+                                           if (++presses % 5 == 0) throw std::runtime_error("the fifth press");
+                                       }));
+    }
+    rt::testing::Harness h;
+    int presses = 0;
+};
+
+std::string lineWith(const std::string& text, const std::string& start) {
+    const size_t at = text.find(start);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+TEST(Monkey, AFailingRunWritesItsInputAndTheReplayFailsAlike) {
+    const auto file = std::filesystem::temp_directory_path() / "puppy-monkey-test.input";
+    std::filesystem::remove(file);
+
+    testing::internal::CaptureStdout();
+    int code = 0;
+    {
+        FaultyStage stage;
+        code = runMonkey(stage.h.runtime(), {7, 600, file, {}});
+    }
+    const std::string monkey = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1) << monkey;
+    const std::string failure = lineWith(monkey, "monkey: FAILED");
+    EXPECT_NE(failure.find("error in a listener: the fifth press"), std::string::npos) << monkey;
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    testing::internal::CaptureStdout();
+    {
+        FaultyStage stage;
+        code = runReplay(stage.h.runtime(), file);
+    }
+    const std::string replay = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1) << replay;
+    EXPECT_EQ(lineWith(replay, "replay: FAILED").substr(6), failure.substr(6)); // same tick, scene and error
+    std::filesystem::remove(file);
+}
+
+TEST(Monkey, AGoodRunEndsCleanlyAfterItsTime) {
+    rt::testing::Harness h;
+    testing::internal::CaptureStdout();
+    const int code = runMonkey(h.runtime(), {3, 30, {}, {}});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("ticks"), std::string::npos) << out;
+    EXPECT_GE(h.now(), 30000);
+}
+
+} // namespace
+} // namespace game
