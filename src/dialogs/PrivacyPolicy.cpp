@@ -13,6 +13,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/io/Http.h"
+#include "runtime/io/Json.h"
 #include "runtime/io/Navigate.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/text/TextField.h"
@@ -239,8 +240,9 @@ void PrivacyPolicy::onConsentAnswer(rt::Event& event) {
     if (!loader) return;
     const auto agreed = readPrivacyFile(AGREE_FILE).value_or("");
     if (std::atoi(agreed.c_str()) != 0) return;
-    const auto answer = nlohmann::json::parse(loader->data(), nullptr, false);
-    if (!answer.is_object()) return;
+    const auto parsed = rt::parseOutsideJson(loader->data());
+    if (!parsed.value || !parsed.value->is_object()) return;
+    const auto& answer = *parsed.value;
     auto ans = answer.find("ans");
     if (ans == answer.end() || !ans->is_boolean() || !ans->get<bool>()) return;
     if (!show_EUbar || !_bottomBar) return;

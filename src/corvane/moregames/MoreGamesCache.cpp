@@ -8,6 +8,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/io/FileStream.h"
+#include "runtime/io/Json.h"
 #include "runtime/render/Bitmap.h"
 
 namespace corvane {
@@ -87,8 +88,9 @@ std::optional<GameInfo> MoreGamesCache::readInfo(const std::string& pair) const 
     if (!file) return std::nullopt;
     auto text = rt::FileStream::readRecordFile(*file);
     if (!text || text->empty()) return std::nullopt;
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    auto game = GameInfo::fromJson(json);
+    auto json = rt::parseOutsideJson(*text);
+    if (!json.value) return std::nullopt;
+    auto game = GameInfo::fromJson(*json.value);
     // A record filed under another pair is not this game's.
     if (!game || game->pair() != pair) return std::nullopt;
     return game;
