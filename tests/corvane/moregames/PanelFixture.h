@@ -66,7 +66,7 @@ struct GameStart {
         rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", manifest.value_or("")}},
                                                    (rt::assetsDirectory() / "art").string()));
         http = rt::FakeHttpTransport::install(h.runtime());
-        auto counter = [this](const char* type, int& n) {
+        auto counter = [](const char* type, int& n) {
             corvane::Corvane::DISPACHER().addEventListener(type, rt::Listener::function(type, [&n](rt::Event&) { ++n; }));
         };
         counter(corvane::Corvane::MOREAPPS_DISMISSED, dismissed);
