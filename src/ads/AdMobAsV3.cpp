@@ -67,9 +67,9 @@ std::shared_ptr<AdMobAsV3> AdMobAsV3::create(std::shared_ptr<rt::Stage> stage, s
                                              std::string iosInterstitialId, int /*width*/, int /*height*/,
                                              bool childDirected, bool testDevices, bool preloadInterstitial) {
     std::shared_ptr<AdMobAsV3> self(new AdMobAsV3());
-    self->_stage = std::move(stage);
-    self->_stageWidth = self->_stage->stageWidth();
-    self->_stageHeight = self->_stage->stageHeight();
+    self->_stage = stage;
+    self->_stageWidth = stage->stageWidth();
+    self->_stageHeight = stage->stageHeight();
     runCounts().isInit = true;
     const bool ios = rt::Capabilities::current().manufacturer.find("iOS") != std::string::npos;
     self->_androidInterstitialId = std::move(androidInterstitialId);
@@ -230,9 +230,10 @@ void AdMobAsV3::toggleAdVisibility() {
 }
 
 void AdMobAsV3::placeBand() {
-    if (!_stage) return;
-    if (_subBanner) _stage->addChild(_subBanner);
-    if (_secondBanner) _stage->addChild(_secondBanner);
+    auto stage = _stage.lock();
+    if (!stage) return;
+    if (_subBanner) stage->addChild(_subBanner);
+    if (_secondBanner) stage->addChild(_secondBanner);
 }
 
 void AdMobAsV3::removeBand() {
@@ -380,7 +381,7 @@ void AdMobAsV3::showInterstitialAd(bool withOverlay) {
         _loadingMc->setWidth(_stageWidth);
         _loadingMc->setHeight(_stageHeight);
     }
-    _stage->addChild(_loadingMc);
+    if (auto stage = _stage.lock()) stage->addChild(_loadingMc);
     _frameLoaded = 0;
     _percentage = 0;
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &AdMobAsV3::onLoadingStep));
@@ -388,7 +389,8 @@ void AdMobAsV3::showInterstitialAd(bool withOverlay) {
 
 void AdMobAsV3::onLoadingStep() {
     try {
-        const double total = _stage->frameRate() * 3;
+        auto stage = _stage.lock();
+        const double total = (stage ? stage->frameRate() : 24) * 3;
         if (!deactivateMode) _frameLoaded += 1;
         _percentage = _frameLoaded / total;
         if (_loadingMc)

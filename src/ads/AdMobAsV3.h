@@ -108,7 +108,7 @@ private:
     void removeBand();
 
     std::shared_ptr<rt::ads::AdvertExtension> _extension;
-    std::shared_ptr<rt::Stage> _stage;
+    std::weak_ptr<rt::Stage> _stage; // the stage holds the game that holds this manager
     int _stageWidth = 0;
     int _stageHeight = 0;
     std::string _interstitialId, _androidInterstitialId, _iosInterstitialId;
