@@ -1,30 +1,6 @@
-// No test of this program may touch the real home: every storage root defaults into one
-// temporary folder for the whole run (tests that need their own folder override it).
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
+// Every storage root of this program's tests lies in one temporary folder.
+#include "support/StorageEnvironment.h"
 
 namespace {
-
-class StorageEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "puppy-tests-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        ::setenv("PUPPY_PRIVATE_DIR", (dir_ / "private").c_str(), 1);
-        ::setenv("PUPPY_DOCUMENTS_DIR", (dir_ / "documents").c_str(), 1);
-        ::setenv("PUPPY_HOME_DIR", (dir_ / "home").c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
-const auto* registered = ::testing::AddGlobalTestEnvironment(new StorageEnvironment);
-
+const auto* registered = ::testing::AddGlobalTestEnvironment(new testsupport::StorageEnvironment("puppy-tests"));
 } // namespace
