@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "runtime/core/Application.h"
@@ -35,6 +36,16 @@ bool onSoftwareGl() {
     std::string renderer(reinterpret_cast<const char*>(name));
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
         if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// A GPU shows up as a render node or card; without one, GL would be drawn by the CPU too.
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
     return false;
 }
 
@@ -141,14 +152,17 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw Error("cannot open the window: " + why);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onSoftwareGl()) {
-        // GL drawn by the CPU costs several cores to show a texture the software renderer
-        // copies with one.
+    // GL drawn by the CPU costs several cores to show a texture the software renderer copies
+    // with one, and loading it at all costs its threads and tens of megabytes.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (chosen || hasGpuDevice()) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && !chosen && onSoftwareGl()) {
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
     }
     if (!renderer_) {
+        // The software renderer's window surface would otherwise try GL again to back itself.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // The dummy and some virtual drivers have no accelerated renderer.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
