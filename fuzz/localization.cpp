@@ -18,7 +18,9 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = fuzz::World::get();
     const std::string text = fuzz::bytes(data, size);
-    Engine engine;
+    // One engine for the run: each text replaces both dictionaries whole, and an engine made per
+    // input would leave a frame listener per input for a runtime that never ticks here.
+    static Engine engine;
     engine.parseAndFillDic(text);
     engine.reserveDictionary(text);
 
