@@ -57,6 +57,16 @@ std::string errorText(rt::Event& event) {
 }
 } // namespace
 
+std::optional<ConsentAnswer> parseConsentAnswer(const std::string& bytes) {
+    const auto parsed = rt::parseOutsideJson(bytes);
+    if (!parsed.value || !parsed.value->is_object()) return std::nullopt;
+    const auto& answer = *parsed.value;
+    auto ans = answer.find("ans");
+    if (ans == answer.end() || !ans->is_boolean() || !ans->get<bool>()) return std::nullopt;
+    return ConsentAnswer{answerText(answer, "text_msg"), answerText(answer, "learn_more_msg"),
+                         answerText(answer, "learn_more_link"), answerText(answer, "okay_button_msg")};
+}
+
 std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS() {
     auto& runtime = rt::Runtime::current();
     bool made = false;
@@ -240,15 +250,10 @@ void PrivacyPolicy::onConsentAnswer(rt::Event& event) {
     if (!loader) return;
     const auto agreed = readPrivacyFile(AGREE_FILE).value_or("");
     if (std::atoi(agreed.c_str()) != 0) return;
-    const auto parsed = rt::parseOutsideJson(loader->data());
-    if (!parsed.value || !parsed.value->is_object()) return;
-    const auto& answer = *parsed.value;
-    auto ans = answer.find("ans");
-    if (ans == answer.end() || !ans->is_boolean() || !ans->get<bool>()) return;
-    if (!show_EUbar || !_bottomBar) return;
+    const auto answer = parseConsentAnswer(loader->data());
+    if (!answer || !show_EUbar || !_bottomBar) return;
     std::shared_ptr<rt::DisplayObject> root = _root.lock();
-    _bottomBar->show(root, _barHeight, answerText(answer, "text_msg"), answerText(answer, "learn_more_msg"),
-                     answerText(answer, "learn_more_link"), answerText(answer, "okay_button_msg"));
+    _bottomBar->show(root, _barHeight, answer->message, answer->learnMore, answer->link, answer->okay);
 }
 
 void PrivacyPolicy::onConsentError(rt::Event& event) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/MovieClip.h"
@@ -15,6 +16,18 @@ class URLLoader;
 namespace game {
 
 class PrivacyBottomBar;
+
+// The consent bar's texts from the privacy server's answer; a text missing, of another type or
+// too long to fit reads as empty (the bar keeps its own).
+struct ConsentAnswer {
+    std::string message;
+    std::string learnMore;
+    std::string link;
+    std::string okay;
+};
+
+// The answer's bytes: nullopt unless they are an object whose "ans" is true (the bar is due).
+std::optional<ConsentAnswer> parseConsentAnswer(const std::string& bytes);
 
 // "McPolicy": the full-screen privacy policy page, centred on its origin (children "txt",
 // "btnClose", the scroll mark "btnScroll"), and the cookie consent check that shows the bar.
