@@ -2,7 +2,9 @@
 // fields, drawn by the renderer; and the same cached rasters drawn straight with Cairo, for the
 // renderer's overhead. Prints the median frame time of each and their ratio.
 // The stage held still is the common case (the renderer blits drawings baked at their
-// transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked.
+// transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked
+// exactly: the renderer blits rasters of rotation steps, made as the drawings turn.
+// BENCH_ART_MB sets the art cache's bound (MB).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -51,6 +53,7 @@ struct Fixture {
     std::vector<Placed> placed = layout();
 
     Fixture() {
+        if (const char* mb = std::getenv("BENCH_ART_MB")) rt::ArtCache::current().setByteBudget(size_t(std::atoi(mb)) << 20);
         auto& stage = harness.stage();
         for (const auto& p : placed) {
             auto d = std::make_shared<rt::Drawing>(art);
@@ -141,7 +144,7 @@ void BM_DirectCairo(benchmark::State& state) {
     cairo_destroy(cr);
 }
 
-// Every drawing a little further round each frame: the renderer resamples, as the baseline does.
+// Every drawing a little further round each frame; the baseline resamples every one.
 void turnDrawings(Fixture& f, double turn) {
     for (size_t i = 0; i < f.placed.size(); ++i) f.harness.stage().getChildAt(int(i))->setRotation(f.placed[i].rotation + turn);
 }
@@ -156,6 +159,7 @@ void BM_RendererMoving(benchmark::State& state) {
         cairo_surface_flush(f.target.get());
     }
     turnDrawings(f, 0);
+    state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
     cairo_destroy(cr);
 }
 

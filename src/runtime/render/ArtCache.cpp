@@ -142,6 +142,9 @@ Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
             cell[5] / kSubpixelSteps};
 }
 
+// Rasters of drawings in motion, by rotation and scale step (MotionRasters::Placement::cell).
+constexpr int kMotionBucket = INT_MIN + 4;
+
 bool tooBigToBake(const Rectangle& device) {
     return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
            device.height > kMaxRasterSide;
@@ -376,7 +379,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
             sightings_[key] = frame_;
-            return {};
+            return tooBigToBake(device) ? Blit{} : inMotion(document, elementId, b, m);
         }
         if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
         if (seen != sightings_.end()) sightings_.erase(seen);
@@ -387,6 +390,29 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     const Raster* r = entry->raster.get();
     if (!r->surface) return {};
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
+}
+
+Blit ArtCache::inMotion(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
+                        const Matrix& m) {
+    auto source = [&] { return raster(document, elementId, deviceScaleOf(m)); };
+    const double reach = motion_.reach(document.serial(), elementId, source);
+    auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
+    if (!place) return {};
+    Key key{document.serial(), elementId, kMotionBucket, place->cell};
+    Entry* entry = find(key);
+    if (!entry) {
+        if (!motion_.budgetLeft(frame_)) return {};
+        const Raster* from = source();
+        if (!from) return {};
+        auto start = std::chrono::steady_clock::now();
+        auto made = MotionRasters::resample(*from, bounds, place->snapped);
+        motion_.spent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        insert(key, std::move(made));
+        entry = &entries_.find(key)->second;
+    }
+    const Raster* r = entry->raster.get();
+    if (!r->surface) return {};
+    return {r, place->x + static_cast<int>(r->origin.x), place->y + static_cast<int>(r->origin.y), false};
 }
 
 Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,

@@ -67,7 +67,7 @@ bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
         paintWithAlpha(cr, std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)), alpha);
     }
     cairo_restore(cr);
-    return blit.raster || contentBounds().isEmpty();
+    return (blit.raster && blit.exact) || contentBounds().isEmpty();
 }
 
 } // namespace rt
