@@ -358,7 +358,7 @@ const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     return result;
 }
 
-Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion) {
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return {};
     std::array<int, 6> cell{};
@@ -379,7 +379,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
             sightings_[key] = frame_;
-            return tooBigToBake(device) ? Blit{} : inMotion(document, elementId, b, m);
+            return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
         if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
         if (seen != sightings_.end()) sightings_.erase(seen);
@@ -392,7 +392,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
 }
 
-Blit ArtCache::inMotion(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
+Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
                         const Matrix& m) {
     auto source = [&] { return raster(document, elementId, deviceScaleOf(m)); };
     const double reach = motion_.reach(document.serial(), elementId, source);

@@ -71,10 +71,10 @@ public:
     // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
-    // re-rendered every frame: until then they get a raster of their rotation and scale steps
-    // (MotionRasters), not exact. At most kBakesPerFrame per frame, and rasters larger than
+    // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
+    // raster of their rotation and scale steps (MotionRasters), not exact. At most kBakesPerFrame per frame, and rasters larger than
     // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
-    Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
+    Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
     void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);
@@ -131,7 +131,7 @@ private:
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
     bool affordable(double pixels) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
-    Blit inMotion(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds, const Matrix& m);
+    Blit motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds, const Matrix& m);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);

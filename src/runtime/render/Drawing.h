@@ -34,6 +34,10 @@ public:
 private:
     std::shared_ptr<const SvgDocument> document_;
     std::string elementId_;
+    // What paintToDevice saw last: a drawing whose transform changed twice running is in motion
+    // (one that moves once, to stand still, is baked there and needs no motion rasters).
+    mutable Matrix lastToDevice_{0, 0, 0, 0, 0, 0};
+    mutable bool changedBefore_ = false;
 };
 
 // A parsed SVG file, shared by every Drawing of it. Loading a broken file throws rt::Error

@@ -154,7 +154,7 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     EXPECT_NE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 60)).raster, nullptr)
         << "a drawing's first sight: nothing to stand in for it";
     rt::Matrix still = rt::Matrix::compose(100, 80, 0.8, 0.8, 30);
-    EXPECT_FALSE(cache.baked(*doc, "", still).exact) << "a new transform of a drawing shown before";
+    EXPECT_EQ(cache.baked(*doc, "", still).raster, nullptr) << "a new transform of a drawing shown before";
     cache.beginFrame();
     rt::Blit blit = cache.baked(*doc, "", still);
     ASSERT_NE(blit.raster, nullptr) << "held for a second frame";
@@ -182,7 +182,7 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     // In motion (a new angle every frame): never baked at the exact transform.
     for (int frame = 0; frame < 10; ++frame) {
         cache.beginFrame();
-        EXPECT_FALSE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame)).exact);
+        EXPECT_FALSE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame), true).exact);
     }
 
     // A whole new scene is baked over a few frames; a scene bigger than the budget stays within it.

@@ -170,12 +170,12 @@ TEST(MotionRasters, AFrameMakesOnlyAsManyAsItsTimeAllowsAndTheRestComeLater) {
     cache.beginFrame();
     std::vector<int> waiting;
     for (int i = 0; i < 400; ++i)
-        if (!cache.baked(*doc, "", turned(i)).raster) waiting.push_back(i);
+        if (!cache.baked(*doc, "", turned(i), true).raster) waiting.push_back(i);
     EXPECT_FALSE(waiting.empty()) << "four hundred new steps do not fit in one frame";
     EXPECT_LT(waiting.size(), 400u);
     cache.beginFrame();
     size_t shown = 0;
-    for (int i : waiting) shown += cache.baked(*doc, "", turned(i)).raster != nullptr;
+    for (int i : waiting) shown += cache.baked(*doc, "", turned(i), true).raster != nullptr;
     EXPECT_GT(shown, 0u);
 }
 
