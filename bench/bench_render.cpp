@@ -4,7 +4,7 @@
 // The stage held still is the common case (the renderer blits drawings baked at their
 // transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked
 // exactly: the renderer blits rasters of rotation steps, made as the drawings turn.
-// BENCH_ART_MB sets the art cache's bound (MB).
+// BENCH_ART_MB sets the art cache's bound (MB); BENCH_SNAPSHOTS=DIR keeps the last moving frame.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/core/Sprite.h"
@@ -149,6 +150,12 @@ void turnDrawings(Fixture& f, double turn) {
     for (size_t i = 0; i < f.placed.size(); ++i) f.harness.stage().getChildAt(int(i))->setRotation(f.placed[i].rotation + turn);
 }
 
+// With BENCH_SNAPSHOTS=DIR, the last moving frame and the baseline's picture of it, to compare.
+void writeSnapshot(Fixture& f, const char* name) {
+    const char* dir = std::getenv("BENCH_SNAPSHOTS");
+    if (dir) cairo_surface_write_to_png(f.target.get(), (std::string(dir) + "/" + name).c_str());
+}
+
 void BM_RendererMoving(benchmark::State& state) {
     auto& f = fixture();
     cairo_t* cr = cairo_create(f.target.get());
@@ -158,6 +165,9 @@ void BM_RendererMoving(benchmark::State& state) {
         rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    writeSnapshot(f, "moving-renderer.png");
+    drawDirect(f, cr, turn);
+    writeSnapshot(f, "moving-direct.png");
     turnDrawings(f, 0);
     state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
     cairo_destroy(cr);

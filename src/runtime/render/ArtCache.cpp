@@ -144,6 +144,7 @@ Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
 
 // Rasters of drawings in motion, by rotation and scale step (MotionRasters::Placement::cell).
 constexpr int kMotionBucket = INT_MIN + 4;
+constexpr int kMotionFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
 
 bool tooBigToBake(const Rectangle& device) {
     return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
@@ -394,7 +395,18 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
 
 Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
                         const Matrix& m) {
-    auto source = [&] { return raster(document, elementId, deviceScaleOf(m)); };
+    auto source = [&]() -> const Raster* {
+        // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
+        // serves without a new rasterisation.
+        const int bucket = bucketOf(deviceScaleOf(m));
+        int finer = INT_MIN;
+        forEachRasterOf(document.serial(), elementId, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
+                        [&](int other, const Raster& r) {
+                            if (r.surface && finer == INT_MIN) finer = other;
+                        });
+        if (finer != INT_MIN) return find(Key{document.serial(), elementId, finer, {}})->raster.get();
+        return raster(document, elementId, deviceScaleOf(m));
+    };
     const double reach = motion_.reach(document.serial(), elementId, source);
     auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
     if (!place) return {};
