@@ -415,7 +415,8 @@ Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elemen
     if (!entry) {
         if (!motion_.budgetLeft(frame_)) return {};
         const Raster* from = source();
-        if (!from) return {};
+        // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
+        if (!from || from->scale < bucketScale(deviceScaleOf(m)) * (1 - 1e-9)) return {};
         auto start = std::chrono::steady_clock::now();
         auto made = MotionRasters::resample(*from, bounds, place->snapped);
         motion_.spent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

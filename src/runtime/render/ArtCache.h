@@ -72,8 +72,9 @@ public:
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
     // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
-    // raster of their rotation and scale steps (MotionRasters), not exact. At most kBakesPerFrame per frame, and rasters larger than
-    // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
+    // raster of their rotation and scale steps (MotionRasters), not exact. At most kBakesPerFrame
+    // per frame, and rasters larger than kSmallPixels only within kRasterBudgetMs of rasterising,
+    // so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).

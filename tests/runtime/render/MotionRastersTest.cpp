@@ -179,4 +179,22 @@ TEST(MotionRasters, AFrameMakesOnlyAsManyAsItsTimeAllowsAndTheRestComeLater) {
     EXPECT_GT(shown, 0u);
 }
 
+TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(256 << 20);
+    double scale = 1;
+    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
+    ASSERT_FALSE(cache.budgetLeft());
+    const size_t entries = cache.entries();
+    const double grown = scale * 1.5;
+    EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 10), true).raster, nullptr);
+    EXPECT_EQ(cache.entries(), entries);
+    cache.beginFrame();
+    rt::Blit next = cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 12), true);
+    ASSERT_NE(next.raster, nullptr) << "made from its own bucket once there is time";
+    EXPECT_FALSE(next.exact);
+    EXPECT_GE(next.raster->scale, grown * 0.999);
+}
+
 } // namespace
