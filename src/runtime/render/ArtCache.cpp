@@ -144,6 +144,7 @@ Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
 
 // Rasters of drawings in motion, by rotation and scale step (MotionRasters::Placement::cell).
 constexpr int kMotionBucket = INT_MIN + 4;
+constexpr size_t kMotionSightings = 16384;
 constexpr int kMotionFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
 
 bool tooBigToBake(const Rectangle& device) {
@@ -413,6 +414,12 @@ Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elemen
     Key key{document.serial(), elementId, kMotionBucket, place->cell};
     Entry* entry = find(key);
     if (!entry) {
+        // A step seen once is resampled directly: a drawing that grows and turns at once, never
+        // the same way twice, fills the cache with nothing.
+        if (motionSightings_.insert(key).second) {
+            if (motionSightings_.size() > kMotionSightings) motionSightings_ = {key};
+            return {};
+        }
         if (!motion_.budgetLeft(frame_)) return {};
         const Raster* from = source();
         // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
@@ -420,6 +427,7 @@ Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elemen
         auto start = std::chrono::steady_clock::now();
         auto made = MotionRasters::resample(*from, bounds, place->snapped);
         motion_.spent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        motionSightings_.erase(key);
         insert(key, std::move(made));
         entry = &entries_.find(key)->second;
     }
@@ -572,6 +580,7 @@ void ArtCache::dropDocument(unsigned long serial) {
 
 void ArtCache::clear() {
     entries_.clear();
+    motionSightings_.clear();
     prefetchAsked_.clear();
     sightings_.clear();
     treeSightings_.clear();

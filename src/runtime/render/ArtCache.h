@@ -72,7 +72,8 @@ public:
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
     // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
-    // raster of their rotation and scale steps (MotionRasters), not exact. At most kBakesPerFrame
+    // raster of their rotation and scale steps (MotionRasters; made when a step is asked for a
+    // second time), not exact. At most kBakesPerFrame
     // per frame, and rasters larger than kSmallPixels only within kRasterBudgetMs of rasterising,
     // so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
@@ -155,6 +156,7 @@ private:
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
     MotionRasters motion_;
+    std::set<Key> motionSightings_; // motion steps asked for once, not made yet
     double deviceScaleX_ = 1, deviceScaleY_ = 1;
     std::set<Key> prefetchAsked_;
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor

@@ -182,7 +182,8 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     // In motion (a new angle every frame): never baked at the exact transform.
     for (int frame = 0; frame < 10; ++frame) {
         cache.beginFrame();
-        EXPECT_FALSE(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame), true).exact);
+        rt::Blit turned = cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame), true);
+        EXPECT_FALSE(turned.raster && turned.exact);
     }
 
     // A whole new scene is baked over a few frames; a scene bigger than the budget stays within it.

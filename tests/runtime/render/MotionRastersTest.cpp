@@ -122,7 +122,7 @@ std::pair<double, int> difference(cairo_surface_t* a, cairo_surface_t* b) {
     return {double(total) / (w * h * 4), worst};
 }
 
-TEST(MotionRasters, ATurningDrawingLooksAsResampledAndReusesItsStepsOnTheWayBack) {
+TEST(MotionRasters, AWaggingDrawingLooksAsResampledAndReusesItsSteps) {
     rt::testing::Harness h;
     h.stage().setColor(0xFFFFFF);
     auto doc = ring();
@@ -141,6 +141,9 @@ TEST(MotionRasters, ATurningDrawingLooksAsResampledAndReusesItsStepsOnTheWayBack
     const int w = cairo_image_surface_get_width(frameAt(1).get()), ht = cairo_image_surface_get_height(frameAt(2).get());
     std::vector<double> wag;
     for (int step = 0; step < 28; ++step) wag.push_back(3 + step * 1.3);
+    // Steps seen once are resampled directly; the way back makes them.
+    for (double degrees : wag) frameAt(degrees);
+    for (size_t step = wag.size() - 1; step-- > 0;) frameAt(wag[step]);
     for (double degrees : wag) {
         auto shown = frameAt(degrees);
         const rt::Matrix m = drawing->matrix();
@@ -154,10 +157,9 @@ TEST(MotionRasters, ATurningDrawingLooksAsResampledAndReusesItsStepsOnTheWayBack
         EXPECT_LT(worst, nudgeWorst) << degrees;
     }
 
-    // Wagging back over the same angles makes nothing new.
     const size_t entries = cache.entries();
     for (size_t step = wag.size() - 1; step-- > 0;) frameAt(wag[step]);
-    EXPECT_EQ(cache.entries(), entries);
+    EXPECT_EQ(cache.entries(), entries) << "wagging on makes nothing new";
     EXPECT_LE(cache.bytes(), cache.byteBudget());
 }
 
@@ -168,6 +170,9 @@ TEST(MotionRasters, AFrameMakesOnlyAsManyAsItsTimeAllowsAndTheRestComeLater) {
     cache.baked(*doc, "", rt::Matrix::compose(100, 100, 1, 1, 0)); // shown once
     auto turned = [](int i) { return rt::Matrix::compose(100, 100, 3, 3, i * 0.9); };
     cache.beginFrame();
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(cache.baked(*doc, "", turned(i), true).raster, nullptr) << "seen once";
+    cache.beginFrame();
+    cache.beginFrame(); // not two frames running: nothing baked exactly
     std::vector<int> waiting;
     for (int i = 0; i < 400; ++i)
         if (!cache.baked(*doc, "", turned(i), true).raster) waiting.push_back(i);
@@ -188,10 +193,13 @@ TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
     ASSERT_FALSE(cache.budgetLeft());
     const size_t entries = cache.entries();
     const double grown = scale * 1.5;
-    EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 10), true).raster, nullptr);
+    // Seen once, then again: its bucket is not made and none stands in for a motion raster.
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 10), true).raster, nullptr);
     EXPECT_EQ(cache.entries(), entries);
     cache.beginFrame();
-    rt::Blit next = cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 12), true);
+    // A tenth of a pixel aside: the same motion step, not the transform just seen, so not baked.
+    rt::Blit next = cache.baked(*doc, "", rt::Matrix::compose(300.1, 300, grown, grown, 10), true);
     ASSERT_NE(next.raster, nullptr) << "made from its own bucket once there is time";
     EXPECT_FALSE(next.exact);
     EXPECT_GE(next.raster->scale, grown * 0.999);
