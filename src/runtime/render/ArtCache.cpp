@@ -430,6 +430,8 @@ Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elemen
         motionSightings_.erase(key);
         insert(key, std::move(made));
         entry = &entries_.find(key)->second;
+    } else {
+        motion_.blitted(frame_);
     }
     const Raster* r = entry->raster.get();
     if (!r->surface) return {};

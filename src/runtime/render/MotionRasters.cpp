@@ -189,12 +189,22 @@ double MotionRasters::reach(unsigned long document, const std::string& elementId
     return reaches_[key] = reachOf(*raster);
 }
 
+void MotionRasters::startFrame(unsigned long frame) {
+    if (frame == frame_) return;
+    blitsLastFrame_ = frame == frame_ + 1 ? blitsThisFrame_ : 0;
+    frame_ = frame;
+    msThisFrame_ = 0;
+    blitsThisFrame_ = 0;
+}
+
 bool MotionRasters::budgetLeft(unsigned long frame) {
-    if (frame != frame_) {
-        frame_ = frame;
-        msThisFrame_ = 0;
-    }
-    return msThisFrame_ < kBudgetMs;
+    startFrame(frame);
+    return msThisFrame_ < std::min(kBudgetMs + kBudgetPerHitMs * blitsLastFrame_, kMostBudgetMs);
+}
+
+void MotionRasters::blitted(unsigned long frame) {
+    startFrame(frame);
+    ++blitsThisFrame_;
 }
 
 } // namespace rt

@@ -24,9 +24,12 @@ public:
     static constexpr double kTurnDrift = 0.25;
     static constexpr double kShapeDrift = 0.05;
     static constexpr int kPhaseSteps = 4; // sub-pixel offsets in quarters: at most 1/8 pixel off
-    // Making one costs little more than resampling the drawing onto the target, but past this much
-    // in one frame the drawing is resampled directly: a scene that starts turning stays light.
-    static constexpr double kBudgetMs = 8;
+    // Making one costs a little more than resampling the drawing onto the target, and pays back
+    // only once it is blitted again: a frame spends kBudgetMs making them, and more (up to
+    // kMostBudgetMs) the more of them the frame before blitted. Past that, drawings are resampled.
+    static constexpr double kBudgetMs = 4;
+    static constexpr double kBudgetPerHitMs = 0.02;
+    static constexpr double kMostBudgetMs = 8;
 
     // Where a transform falls: the cell names the raster (angle step, x scale, skew, y scale and
     // the sub-pixel offsets), `snapped` is the transform it is made at, but for the whole-pixel
@@ -49,14 +52,17 @@ public:
     // This frame's time for making rasters: `frame` is the cache's frame counter.
     bool budgetLeft(unsigned long frame);
     void spent(double ms) { msThisFrame_ += ms; }
+    void blitted(unsigned long frame);
 
     // The reach of a drawing, measured on its first raster and kept, so that its steps never change.
     double reach(unsigned long document, const std::string& elementId, const std::function<const Raster*()>& firstRaster);
 
 private:
     std::map<std::pair<unsigned long, std::string>, double> reaches_;
+    void startFrame(unsigned long frame);
     unsigned long frame_ = 0;
     double msThisFrame_ = 0;
+    int blitsThisFrame_ = 0, blitsLastFrame_ = 0;
 };
 
 } // namespace rt
