@@ -2,7 +2,9 @@
 // fields, drawn by the renderer; and the same cached rasters drawn straight with Cairo, for the
 // renderer's overhead. Prints the median frame time of each and their ratio.
 // The stage held still is the common case (the renderer blits drawings baked at their
-// transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked.
+// transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked
+// exactly: the renderer blits rasters of rotation steps, made as the drawings turn.
+// BENCH_ART_MB sets the art cache's bound (MB); BENCH_SNAPSHOTS=DIR keeps the last moving frame.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "runtime/core/Sprite.h"
@@ -51,6 +54,7 @@ struct Fixture {
     std::vector<Placed> placed = layout();
 
     Fixture() {
+        if (const char* mb = std::getenv("BENCH_ART_MB")) rt::ArtCache::current().setByteBudget(size_t(std::atoi(mb)) << 20);
         auto& stage = harness.stage();
         for (const auto& p : placed) {
             auto d = std::make_shared<rt::Drawing>(art);
@@ -141,9 +145,15 @@ void BM_DirectCairo(benchmark::State& state) {
     cairo_destroy(cr);
 }
 
-// Every drawing a little further round each frame: the renderer resamples, as the baseline does.
+// Every drawing a little further round each frame; the baseline resamples every one.
 void turnDrawings(Fixture& f, double turn) {
     for (size_t i = 0; i < f.placed.size(); ++i) f.harness.stage().getChildAt(int(i))->setRotation(f.placed[i].rotation + turn);
+}
+
+// With BENCH_SNAPSHOTS=DIR, the last moving frame and the baseline's picture of it, to compare.
+void writeSnapshot(Fixture& f, const char* name) {
+    const char* dir = std::getenv("BENCH_SNAPSHOTS");
+    if (dir) cairo_surface_write_to_png(f.target.get(), (std::string(dir) + "/" + name).c_str());
 }
 
 void BM_RendererMoving(benchmark::State& state) {
@@ -155,7 +165,11 @@ void BM_RendererMoving(benchmark::State& state) {
         rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    writeSnapshot(f, "moving-renderer.png");
+    drawDirect(f, cr, turn);
+    writeSnapshot(f, "moving-direct.png");
     turnDrawings(f, 0);
+    state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
     cairo_destroy(cr);
 }
 

@@ -142,6 +142,11 @@ Matrix snappedMatrix(const std::array<int, 6>& cell, double step) {
             cell[5] / kSubpixelSteps};
 }
 
+// Rasters of drawings in motion, by rotation and scale step (MotionRasters::Placement::cell).
+constexpr int kMotionBucket = INT_MIN + 4;
+constexpr size_t kMotionSightings = 16384;
+constexpr int kMotionFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
+
 bool tooBigToBake(const Rectangle& device) {
     return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
            device.height > kMaxRasterSide;
@@ -355,7 +360,7 @@ const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     return result;
 }
 
-Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion) {
     Rectangle b = document.bounds(elementId);
     if (b.isEmpty()) return {};
     std::array<int, 6> cell{};
@@ -376,7 +381,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
             sightings_[key] = frame_;
-            return {};
+            return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
         if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
         if (seen != sightings_.end()) sightings_.erase(seen);
@@ -387,6 +392,50 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     const Raster* r = entry->raster.get();
     if (!r->surface) return {};
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
+}
+
+Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
+                        const Matrix& m) {
+    auto source = [&]() -> const Raster* {
+        // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
+        // serves without a new rasterisation.
+        const int bucket = bucketOf(deviceScaleOf(m));
+        int finer = INT_MIN;
+        forEachRasterOf(document.serial(), elementId, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
+                        [&](int other, const Raster& r) {
+                            if (r.surface && finer == INT_MIN) finer = other;
+                        });
+        if (finer != INT_MIN) return find(Key{document.serial(), elementId, finer, {}})->raster.get();
+        return raster(document, elementId, deviceScaleOf(m));
+    };
+    const double reach = motion_.reach(document.serial(), elementId, source);
+    auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
+    if (!place) return {};
+    Key key{document.serial(), elementId, kMotionBucket, place->cell};
+    Entry* entry = find(key);
+    if (!entry) {
+        // A step seen once is resampled directly: a drawing that grows and turns at once, never
+        // the same way twice, fills the cache with nothing.
+        if (motionSightings_.insert(key).second) {
+            if (motionSightings_.size() > kMotionSightings) motionSightings_ = {key};
+            return {};
+        }
+        if (!motion_.budgetLeft(frame_)) return {};
+        const Raster* from = source();
+        // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
+        if (!from || from->scale < bucketScale(deviceScaleOf(m)) * (1 - 1e-9)) return {};
+        auto start = std::chrono::steady_clock::now();
+        auto made = MotionRasters::resample(*from, bounds, place->snapped);
+        motion_.spent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        motionSightings_.erase(key);
+        insert(key, std::move(made));
+        entry = &entries_.find(key)->second;
+    } else {
+        motion_.blitted(frame_);
+    }
+    const Raster* r = entry->raster.get();
+    if (!r->surface) return {};
+    return {r, place->x + static_cast<int>(r->origin.x), place->y + static_cast<int>(r->origin.y), false};
 }
 
 Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,
@@ -533,6 +582,7 @@ void ArtCache::dropDocument(unsigned long serial) {
 
 void ArtCache::clear() {
     entries_.clear();
+    motionSightings_.clear();
     prefetchAsked_.clear();
     sightings_.clear();
     treeSightings_.clear();

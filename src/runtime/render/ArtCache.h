@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "runtime/core/Geometry.h"
+#include "runtime/render/MotionRasters.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -37,10 +38,12 @@ struct Raster {
 };
 
 // A drawing rendered with its whole device transform but for a whole-pixel translation: blit
-// `raster` with its pixel (0, 0) at device pixel (x, y), without resampling.
+// `raster` with its pixel (0, 0) at device pixel (x, y), without resampling. Not `exact` when made
+// for a drawing in motion, at a transform a fraction of a pixel off.
 struct Blit {
     const Raster* raster = nullptr;
     int x = 0, y = 0;
+    bool exact = true;
 };
 
 // Rasters of SVG drawings by document, element and scale bucket, and drawings baked at their
@@ -68,9 +71,12 @@ public:
     // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
-    // re-rendered every frame. At most kBakesPerFrame per frame, and rasters larger than
-    // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
-    Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
+    // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
+    // raster of their rotation and scale steps (MotionRasters; made when a step is asked for a
+    // second time), not exact. At most kBakesPerFrame
+    // per frame, and rasters larger than kSmallPixels only within kRasterBudgetMs of rasterising,
+    // so a new scene does not stall one frame.
+    Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
     void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);
@@ -127,6 +133,7 @@ private:
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
     bool affordable(double pixels) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
+    Blit motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds, const Matrix& m);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
@@ -148,6 +155,8 @@ private:
     std::map<Key, TreeSighting> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
+    MotionRasters motion_;
+    std::set<Key> motionSightings_; // motion steps asked for once, not made yet
     double deviceScaleX_ = 1, deviceScaleY_ = 1;
     std::set<Key> prefetchAsked_;
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor

@@ -49,8 +49,12 @@ void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) cons
 }
 
 bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
+    const bool changed = !(m == lastToDevice_);
+    const bool inMotion = changed && changedBefore_;
+    changedBefore_ = changed;
+    lastToDevice_ = m;
     if (alpha <= 0) return true;
-    Blit blit = ArtCache::current().baked(*document_, elementId_, m);
+    Blit blit = ArtCache::current().baked(*document_, elementId_, m, inMotion);
     cairo_save(cr);
     if (blit.raster) {
         // Identity and a whole-pixel offset: cairo composites without any filtering.
@@ -67,7 +71,7 @@ bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
         paintWithAlpha(cr, std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)), alpha);
     }
     cairo_restore(cr);
-    return blit.raster || contentBounds().isEmpty();
+    return (blit.raster && blit.exact) || contentBounds().isEmpty();
 }
 
 } // namespace rt

@@ -27,13 +27,17 @@ public:
     void paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const;
     // Paints with `toDevice` mapping the drawing's coordinates to cr's device pixels (cr's own
     // matrix is ignored). A drawing held still is baked at its transform and blitted pixel for
-    // pixel; one in motion is resampled from its scale bucket's raster. True when blitted (or
-    // nothing to paint), false when resampled.
+    // pixel; one in motion is blitted from a raster of its rotation and scale steps, or resampled
+    // from its scale bucket's raster. True when blitted exactly (or nothing to paint).
     bool paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha) const;
 
 private:
     std::shared_ptr<const SvgDocument> document_;
     std::string elementId_;
+    // What paintToDevice saw last: a drawing whose transform changed twice running is in motion
+    // (one that moves once, to stand still, is baked there and needs no motion rasters).
+    mutable Matrix lastToDevice_{0, 0, 0, 0, 0, 0};
+    mutable bool changedBefore_ = false;
 };
 
 // A parsed SVG file, shared by every Drawing of it. Loading a broken file throws rt::Error

@@ -179,18 +179,20 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
         EXPECT_EQ(other.y, blit.y + c.dy);
     }
 
-    // In motion (a new angle every frame): never baked.
-    size_t entries = cache.entries();
+    // In motion (a new angle every frame): never baked at the exact transform.
     for (int frame = 0; frame < 10; ++frame) {
         cache.beginFrame();
-        EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame)).raster, nullptr);
+        rt::Blit turned = cache.baked(*doc, "", rt::Matrix::compose(100, 80, 0.8, 0.8, 40 + frame), true);
+        EXPECT_FALSE(turned.raster && turned.exact);
     }
-    EXPECT_EQ(cache.entries(), entries);
 
     // A whole new scene is baked over a few frames; a scene bigger than the budget stays within it.
     auto scene = [&](rt::ArtCache& c) {
         int baked = 0;
-        for (int i = 0; i < 100; ++i) baked += c.baked(*doc, "", rt::Matrix::compose(50, 50, 1, 1, i * 3.0)).raster != nullptr;
+        for (int i = 0; i < 100; ++i) {
+            rt::Blit shown = c.baked(*doc, "", rt::Matrix::compose(50, 50, 1, 1, i * 3.0));
+            baked += shown.raster && shown.exact;
+        }
         c.beginFrame();
         return baked;
     };
