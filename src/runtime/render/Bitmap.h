@@ -39,12 +39,17 @@ public:
     std::shared_ptr<BitmapData> clone() const;
 
     cairo_surface_t* surface() const { return surface_; }
+    // Changes with every change of the pixels, unique in the process (what the renderer keys a
+    // drawn bitmap by).
+    unsigned long version() const { return version_; }
 
 private:
     explicit BitmapData(cairo_surface_t* adopted, bool transparent);
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
+    static unsigned long nextVersion();
+    unsigned long version_ = nextVersion();
 };
 
 // PNG bytes of the picture.

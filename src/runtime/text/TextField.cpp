@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "runtime/core/Event.h"
@@ -14,6 +15,12 @@ namespace rt {
 namespace {
 
 constexpr double PS = PANGO_SCALE;
+
+// One count for every field, so that a new field never repeats a version an old one had.
+unsigned long nextLayoutVersion() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
 
 // Pixels to layout units; out-of-range values (a box of 1e300 px) are held where int holds them.
 int pangoUnits(double px) {
@@ -79,7 +86,9 @@ PangoFontDescription* describe(const TextFormat& f, const char* cjk) {
 
 } // namespace
 
-TextField::TextField() { defaultFormat_ = resolved({}); }
+TextField::TextField() : InteractiveObject(DisplayKind::Text), layoutVersion_(nextLayoutVersion()) {
+    defaultFormat_ = resolved({});
+}
 
 TextField::~TextField() {
     if (layout_) g_object_unref(layout_);
@@ -234,6 +243,7 @@ void TextField::setLang(const std::string& v) {
 
 void TextField::changed() {
     dirty_ = true;
+    layoutVersion_ = nextLayoutVersion();
     applyAutoSize();
 }
 

@@ -80,6 +80,10 @@ public:
     const std::string& lang() const { return lang_; }
     void setLang(const std::string& v);
 
+    // Changes whenever the laid-out text does, unique in the process (what the renderer keys a
+    // drawn field by, with the box, border and background).
+    unsigned long layoutVersion() const { return layoutVersion_; }
+
     bool border() const { return border_; }
     void setBorder(bool v) { border_ = v; }
     uint32_t borderColor() const { return borderColor_; }
@@ -149,6 +153,7 @@ private:
     std::string pressedLink_;
     mutable PangoLayout* layout_ = nullptr;
     mutable bool dirty_ = true;
+    unsigned long layoutVersion_;
 };
 
 } // namespace rt
