@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
             }
             ++frames;
             cairo_surface_flush(surface.get());
+            auto now = Clock::now();
+            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+            stats.record(sceneName(), ms);
+            drawing.record(sceneName(), std::chrono::duration<double, std::milli>(now - ticked).count());
             if (verify && frames % 10 == 0) {
                 auto whole = rt::renderToSurface(stage);
                 const int apart = pixelsApart(surface.get(), whole.get(), 48);
@@ -132,10 +136,6 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            auto now = Clock::now();
-            const double ms = std::chrono::duration<double, std::milli>(now - last).count();
-            stats.record(sceneName(), ms);
-            drawing.record(sceneName(), std::chrono::duration<double, std::milli>(now - ticked).count());
             if (tellSlow && ms > 16)
                 std::printf("slow frame in %s: %.1f ms, of which drawing %.1f ms\n", sceneName().c_str(), ms,
                             std::chrono::duration<double, std::milli>(now - ticked).count());
