@@ -16,6 +16,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SourceTree.h"
 
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
         rt::Renderer renderer(cr);
         rt::KeptFrame keptFrame;
         rt::FrameStats stats, drawing;
-        double damagedShare = 0;
+        std::vector<std::pair<std::string, std::pair<double, long>>> damagedShare; // by scene: sum, frames
         long frames = 0;
         // A frame runs from the end of one frame's wait to the end of the next drawing: the tick,
         // the player's step and the drawing.
@@ -114,7 +116,15 @@ int main(int argc, char** argv) {
             auto ticked = Clock::now();
             if (kept) {
                 rt::DamageRegion damage = renderer.drawStage(stage, 1, 1, keptFrame);
-                damagedShare += double(damage.area()) / damage.target().area();
+                const std::string scene = sceneName();
+                if (damagedShare.empty() || damagedShare.back().first != scene) damagedShare.push_back({scene, {0, 0}});
+                damagedShare.back().second.first += double(damage.area()) / damage.target().area();
+                ++damagedShare.back().second.second;
+                if (std::getenv("BENCH_DAMAGE_DUMP") && frames % 25 == 0) {
+                    std::printf("frame %ld %s:", frames, scene.c_str());
+                    for (const auto& r : damage.rects()) std::printf(" %dx%d+%d+%d", r.width, r.height, r.x, r.y);
+                    std::printf("\n");
+                }
             } else {
                 renderer.drawStage(stage);
             }
@@ -153,7 +163,9 @@ int main(int argc, char** argv) {
         stats.print(std::cout);
         std::printf("drawing alone:\n");
         drawing.print(std::cout);
-        if (kept && frames > 0) std::printf("damaged area: %.1f %% of the frame on average\n", 100 * damagedShare / frames);
+        if (kept) std::printf("damaged area, share of the frame on average:\n");
+        for (const auto& [scene, share] : damagedShare)
+            std::printf("%-28s %5.1f %%\n", scene.c_str(), 100 * share.first / std::max(1L, share.second));
         std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,
                     rt::ArtCache::current().byteBudget() / 1048576.0);
     }
