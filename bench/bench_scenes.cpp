@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
                 if (damagedShare.empty() || damagedShare.back().first != scene) damagedShare.push_back({scene, {0, 0}});
                 damagedShare.back().second.first += double(damage.area()) / damage.target().area();
                 ++damagedShare.back().second.second;
-                if (std::getenv("BENCH_DAMAGE_DUMP") && frames % 25 == 0) {
-                    std::printf("frame %ld %s:", frames, scene.c_str());
+                if (std::getenv("BENCH_DAMAGE_DUMP")) {
+                    std::printf("frame %ld %s %.2f ms %.3f:", frames, scene.c_str(),
+                                std::chrono::duration<double, std::milli>(Clock::now() - ticked).count(),
+                                double(damage.area()) / damage.target().area());
                     for (const auto& r : damage.rects()) std::printf(" %dx%d+%d+%d", r.width, r.height, r.x, r.y);
                     std::printf("\n");
                 }
