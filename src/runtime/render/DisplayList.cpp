@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <unordered_map>
+
+#include <cairo.h>
 
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Hasher.h"
@@ -19,8 +23,70 @@ namespace {
 
 // Anti-aliasing and strokes just outside the measured bounds (the renderer's group clips use the same).
 constexpr double kPad = 2;
+// Drawings this large are worth reading where they are opaque.
+constexpr long long kBackdropPixels = 128 * 128;
 // Merging two rectangles is worth this many extra pixels redrawn.
 constexpr long long kMergeSlack = 64 * 64;
+
+// The largest rectangle of wholly opaque pixels of an ARGB or A8 raster.
+PixelRect largestOpaqueRect(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const bool a8 = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0) return {};
+    std::vector<int> run(static_cast<size_t>(w) + 1, 0); // opaque pixels straight up from this row
+    std::vector<int> stack;
+    PixelRect best;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            int alpha = a8 ? row[x] : int(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+            run[x] = alpha == 255 ? run[x] + 1 : 0;
+        }
+        // The largest rectangle under this row's histogram of runs.
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && run[stack.back()] >= run[x]) {
+                int height = run[stack.back()];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                if (static_cast<long long>(height) * (x - left) > best.area())
+                    best = {left, y - height + 1, x - left, height};
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
+// Where a drawing is opaque in its own coordinates, read once off a raster the art cache already
+// holds (null when it has none or is opaque nowhere worth knowing).
+std::optional<Rectangle> opaqueAreaOf(const Drawing& drawing) {
+    struct Known {
+        std::string elementId;
+        std::optional<Rectangle> area;
+    };
+    static std::unordered_map<uint64_t, Known> known; // by document serial and element hash
+    Hasher h;
+    h.add(uint64_t{drawing.document()->serial()});
+    h.add(uint64_t{drawing.elementHash()});
+    auto found = known.find(h.h);
+    if (found != known.end() && found->second.elementId == drawing.elementId()) return found->second.area;
+    if (known.size() > 4096) known.clear();
+    std::optional<Rectangle> area;
+    const Raster* raster = ArtCache::current().hitRaster(*drawing.document(), drawing.elementId());
+    if (raster && raster->surface && raster->userToPixel.b == 0 && raster->userToPixel.c == 0) {
+        PixelRect px = largestOpaqueRect(raster->surface);
+        // A raster pixel in from each side: other scales put the edges elsewhere.
+        if (px.width > 2 && px.height > 2)
+            area = raster->userToPixel.inverted().transformRect(
+                {double(px.x + 1), double(px.y + 1), double(px.width - 2), double(px.height - 2)});
+    }
+    known[h.h] = {drawing.elementId(), area};
+    return area;
+}
 
 // The rectangle a graphics paints opaquely: a single opaque filled rectangle and nothing else.
 std::optional<Rectangle> opaqueRectOf(const Graphics& g) {
@@ -173,7 +239,12 @@ private:
             const auto& d = static_cast<const Drawing&>(o);
             h.add(uint64_t{d.document()->serial()});
             h.add(uint64_t{d.elementHash()});
-            push(o, h, o.contentBounds(), m, alpha, context, true);
+            DisplayItem& item = push(o, h, o.contentBounds(), m, alpha, context, true);
+            if (!maskMode_ && alpha >= 1 && context == 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 &&
+                item.bounds.area() >= kBackdropPixels) {
+                item.backdrop = &d;
+                item.toDevice = m;
+            }
             return;
         }
         case DisplayKind::Shape:
@@ -279,7 +350,7 @@ void DisplayList::unsettle(const DisplayObject* object) {
         if (item.id == object) item.settled = false;
 }
 
-DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect& target) const {
+DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect& target) {
     DamageRegion damage(target);
     std::unordered_map<const DisplayObject*, size_t> old;
     old.reserve(before.items_.size());
@@ -288,8 +359,7 @@ DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect
     // An item drawn earlier than one it followed is damaged: of any two that swapped, one is.
     size_t latest = 0;
     bool anyMatched = false;
-    for (const auto& item : items_) {
-        if (damage.whole()) return damage;
+    for (auto& item : items_) {
         auto found = old.find(item.id);
         if (found == old.end() || matched[found->second]) {
             damage.add(item.bounds);
@@ -303,6 +373,8 @@ DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect
         if (!inOrder || !item.vouched || !was.settled || was.key != item.key || was.bounds != item.bounds) {
             damage.add(was.bounds);
             damage.add(item.bounds);
+        } else {
+            item.steady = true;
         }
     }
     for (size_t i = 0; i < before.items_.size(); ++i)
@@ -310,10 +382,21 @@ DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect
     return damage;
 }
 
-bool DisplayList::opaqueOver(const PixelRect& r) const {
-    for (const auto& item : items_)
-        if (item.bounds.intersects(r)) return item.opaque.contains(r);
-    return false;
+PixelRect DisplayList::opaqueCover(const PixelRect& r) const {
+    for (const auto& item : items_) {
+        if (!item.bounds.intersects(r)) continue;
+        if (!item.opaque.empty()) return item.opaque.intersected(r);
+        // Only art drawn before: its raster is there to read, none is made for this.
+        if (item.backdrop && item.steady) {
+            if (auto user = opaqueAreaOf(*item.backdrop)) {
+                PixelRect in = PixelRect::inside(item.toDevice.transformRect(*user));
+                // A pixel off each side: a baked raster may sit a fraction of a pixel away.
+                if (in.width > 2 && in.height > 2) return PixelRect{in.x + 1, in.y + 1, in.width - 2, in.height - 2}.intersected(r);
+            }
+        }
+        return {};
+    }
+    return {};
 }
 
 } // namespace rt

@@ -7,6 +7,7 @@
 namespace rt {
 
 class DisplayObject;
+class Drawing;
 
 // A rectangle of whole device pixels.
 struct PixelRect {
@@ -61,6 +62,10 @@ struct DisplayItem {
     PixelRect opaque;     // pixels it is known to cover with opaque paint (often none)
     bool vouched = true;  // false: its key cannot see every change, so it is redrawn each frame
     bool settled = true;  // false: drawn as a stand-in (resampled, coarser raster), redrawn next frame
+    bool steady = false;  // drawn the same in the frame before (so its art is rasterised)
+    // A large drawing placed without rotation or fading: where it is opaque can be read off its raster.
+    const Drawing* backdrop = nullptr;
+    Matrix toDevice;
 };
 
 // A frame's drawn items in painting order, recorded by walking the tree the way the renderer draws it.
@@ -77,9 +82,11 @@ public:
     // Where this frame differs from `before`, the frame last drawn into the same target:
     // the old and new bounds of every item added, removed, changed, moved in the painting order
     // or not vouched for, and of every item of `before` that was a stand-in.
-    DamageRegion damageSince(const DisplayList& before, const PixelRect& target) const;
-    // True when the first item painted in `r` is opaque over all of it: nothing under it shows.
-    bool opaqueOver(const PixelRect& r) const;
+    // Marks the items drawn the same as in `before` steady.
+    DamageRegion damageSince(const DisplayList& before, const PixelRect& target);
+    // The part of `r` where the first item painted in it is known opaque (nothing under it
+    // shows there), often empty.
+    PixelRect opaqueCover(const PixelRect& r) const;
 
 private:
     friend class DisplayListRecorder;

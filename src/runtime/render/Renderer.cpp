@@ -149,13 +149,21 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
         cairo_new_path(cr_);
         for (const auto& r : damage.rects()) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
         cairo_clip(cr_);
-        // The stage colour only where some of it may show.
+        // The stage colour only where some of it may show: not under opaque art drawn first.
         bool fill = false;
-        for (const auto& r : damage.rects())
-            if (!list.opaqueOver(r)) {
-                cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-                fill = true;
-            }
+        for (const auto& r : damage.rects()) {
+            PixelRect opaque = list.opaqueCover(r);
+            if (opaque.empty()) opaque = {r.x, r.y, 0, 0};
+            const PixelRect around[] = {{r.x, r.y, r.width, opaque.y - r.y},
+                                        {r.x, opaque.bottom(), r.width, r.bottom() - opaque.bottom()},
+                                        {r.x, opaque.y, opaque.x - r.x, opaque.height},
+                                        {opaque.right(), opaque.y, r.right() - opaque.right(), opaque.height}};
+            for (const auto& part : around)
+                if (!part.empty()) {
+                    cairo_rectangle(cr_, part.x, part.y, part.width, part.height);
+                    fill = true;
+                }
+        }
         if (fill) {
             uint32_t c = stage.color();
             cairo_save(cr_);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/SimpleButton.h"
@@ -35,9 +36,17 @@ std::shared_ptr<rt::Shape> disc(double r, uint32_t color) {
     return s;
 }
 
+enum class Backdrop { StageColour, OpaqueShape, Drawing };
+
+// A drawing over the whole stage, opaque but for a faded band.
+const char* kBackdropArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="200">
+  <rect width="240" height="60" fill="#cfe8d0"/><rect y="60" width="240" height="25" fill="#305030" fill-opacity="0.5"/>
+  <rect y="85" width="240" height="115" fill="#e8d8cf"/><circle cx="200" cy="160" r="30" fill="#a08070"/>
+</svg>)svg";
+
 // Every kind of thing the renderer draws, overlapping.
 struct Scene {
-    std::shared_ptr<rt::Shape> backdrop, square;
+    std::shared_ptr<rt::Shape> square;
     std::shared_ptr<rt::Sprite> group, masked, layer;
     std::shared_ptr<rt::Shape> maskShape;
     std::shared_ptr<rt::Drawing> drawing;
@@ -45,9 +54,11 @@ struct Scene {
     std::shared_ptr<rt::TextField> text;
     std::shared_ptr<rt::MovieClip> clip;
 
-    explicit Scene(rt::Stage& stage, bool opaqueBackdrop) {
+    explicit Scene(rt::Stage& stage, Backdrop under) {
         stage.setColor(0xF4F0E8);
-        if (opaqueBackdrop) stage.addChild(backdrop = box(0, 0, kWidth, kHeight, 0xDDEEFF));
+        if (under == Backdrop::OpaqueShape) stage.addChild(box(0, 0, kWidth, kHeight, 0xDDEEFF));
+        if (under == Backdrop::Drawing)
+            stage.addChild(std::make_shared<rt::Drawing>(rt::SvgDocument::fromData(kBackdropArt, "backdrop")));
         square = box(0, 0, 40, 30, 0x2E8B57);
         square->setX(20.5);
         square->setY(15.25);
@@ -182,7 +193,7 @@ const Change kChanges[] = {
     {"stage colour", [](Scene&, rt::Stage& st) { st.setColor(0x101010); }, true},
 };
 
-class DamagedFrames : public ::testing::TestWithParam<bool> {};
+class DamagedFrames : public ::testing::TestWithParam<Backdrop> {};
 
 // After every change the kept target, redrawn only where the change damaged it, matches a
 // fresh drawing of the whole stage; and once the art has settled (drawings baked at their
@@ -190,13 +201,13 @@ class DamagedFrames : public ::testing::TestWithParam<bool> {};
 // target and already baked in the fresh drawing (its second sighting): its edge pixels differ by
 // up to about 45 levels, where a stale or missing part differs by its whole colour.
 TEST_P(DamagedFrames, MatchAWholeRedrawAfterEveryChange) {
-    const bool opaqueBackdrop = GetParam();
+    const Backdrop under = GetParam();
     for (const auto& change : kChanges) {
         rt::RuntimeOptions options;
         options.stageWidth = kWidth;
         options.stageHeight = kHeight;
         rt::testing::Harness h(options);
-        Scene scene(h.stage(), opaqueBackdrop);
+        Scene scene(h.stage(), under);
         KeptTarget target;
         for (int i = 0; i < 6; ++i) target.draw(h.stage());
         EXPECT_TRUE(target.draw(h.stage()).empty()) << change.name << ": a still stage damages nothing";
@@ -212,15 +223,20 @@ TEST_P(DamagedFrames, MatchAWholeRedrawAfterEveryChange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backdrop, DamagedFrames, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& given) { return given.param ? "Opaque" : "StageColour"; });
+std::string backdropName(const ::testing::TestParamInfo<Backdrop>& param) {
+    static const char* const kNames[] = {"StageColour", "OpaqueShape", "Drawing"};
+    return kNames[int(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Under, DamagedFrames,
+                         ::testing::Values(Backdrop::StageColour, Backdrop::OpaqueShape, Backdrop::Drawing), backdropName);
 
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
     rt::RuntimeOptions options;
     options.stageWidth = kWidth;
     options.stageHeight = kHeight;
     rt::testing::Harness h(options);
-    Scene scene(h.stage(), false);
+    Scene scene(h.stage(), Backdrop::StageColour);
     KeptTarget target;
     EXPECT_TRUE(target.draw(h.stage()).whole()) << "first frame";
     target.draw(h.stage());
