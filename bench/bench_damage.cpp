@@ -93,6 +93,15 @@ void BM_KeptOneTextChanging(benchmark::State& state) {
     }
 }
 
+// Every frame whole through the kept path: what recording and diffing add to a whole frame.
+void BM_KeptForgotten(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        f.kept.forget();
+        f.draw();
+    }
+}
+
 void BM_Whole(benchmark::State& state) {
     auto& f = fixture();
     cairo_t* cr = cairo_create(f.target.get());
@@ -107,6 +116,7 @@ void BM_Whole(benchmark::State& state) {
 BENCHMARK(BM_KeptStill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneDrawingMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneTextChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptForgotten)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Whole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
         runtime.setTickHook(rt::TickPhase::Draw, "bench-draw", [&] {
             auto ticked = Clock::now();
             if (kept) {
+                if (std::getenv("BENCH_FORGET")) keptFrame.forget();
                 rt::DamageRegion damage = renderer.drawStage(stage, 1, 1, keptFrame);
                 const std::string scene = sceneName();
                 if (damagedShare.empty() || damagedShare.back().first != scene) damagedShare.push_back({scene, {0, 0}});
@@ -129,6 +130,9 @@ int main(int argc, char** argv) {
                 }
             } else {
                 renderer.drawStage(stage);
+                if (std::getenv("BENCH_DAMAGE_DUMP"))
+                    std::printf("frame %ld %s %.2f ms 1.000:\n", frames, sceneName().c_str(),
+                                std::chrono::duration<double, std::milli>(Clock::now() - ticked).count());
             }
             ++frames;
             cairo_surface_flush(surface.get());
