@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,9 @@ public:
     virtual bool hitTestContent(const Point& local) const;
     // Draws the content; `deviceScale` is the total scale to device pixels (for raster caches).
     virtual void paintContent(cairo_t* cr, double deviceScale) const;
+    // What paintContent draws, for a renderer that redraws only what changed: equal keys paint
+    // equal pixels (at equal transforms); 0 when the object cannot tell, so it is redrawn each frame.
+    virtual uint64_t contentKey() const { return 0; }
 
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;

@@ -260,6 +260,8 @@ unsigned long BitmapData::nextVersion() {
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
     : DisplayObject(DisplayKind::Bitmap), data_(std::move(data)), smoothing_(smoothing) {}
 
+uint64_t Bitmap::contentKey() const { return data_ ? uint64_t{data_->version()} << 1 | smoothing_ : 0; }
+
 Rectangle Bitmap::contentBounds() const { return data_ ? data_->rect() : Rectangle{}; }
 
 bool Bitmap::hitTestContent(const Point& local) const {

@@ -11,11 +11,9 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/render/ArtCache.h"
-#include "runtime/render/Bitmap.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Hasher.h"
 #include "runtime/render/Renderer.h"
-#include "runtime/text/TextField.h"
 
 namespace rt {
 
@@ -253,31 +251,16 @@ private:
         case DisplayKind::Sprite:
             graphics(o, static_cast<const Sprite&>(o).graphics(), h, m, alpha, context);
             break;
-        case DisplayKind::Text: {
-            const auto& t = static_cast<const TextField&>(o);
-            h.add(uint64_t{t.layoutVersion()});
-            h.add(t.boxWidth());
-            h.add(t.boxHeight());
-            h.add(uint64_t(t.scrollV()));
-            h.add(uint64_t{t.textColor()});
-            h.add(uint64_t{t.border()} << 32 | t.borderColor());
-            h.add(uint64_t{t.background()} << 32 | t.backgroundColor());
-            push(o, h, o.contentBounds(), m, alpha, context, true);
-            return;
-        }
-        case DisplayKind::Bitmap: {
-            const auto& b = static_cast<const Bitmap&>(o);
-            if (!b.bitmapData()) return;
-            h.add(b.bitmapData().get());
-            h.add(uint64_t{b.bitmapData()->version()});
-            h.add(uint64_t{b.smoothing()});
-            push(o, h, o.contentBounds(), m, alpha, context, true);
-            return;
-        }
+        case DisplayKind::Text:
+        case DisplayKind::Bitmap:
         case DisplayKind::Container:
         case DisplayKind::Other:
-            // Content of a class the key knows nothing of.
-            if (Rectangle own = o.contentBounds(); !own.isEmpty()) push(o, h, own, m, alpha, context, false);
+            // Content only the object itself knows: it tells what it draws, if it can.
+            if (Rectangle own = o.contentBounds(); !own.isEmpty()) {
+                const uint64_t key = o.contentKey();
+                h.add(key);
+                push(o, h, own, m, alpha, context, key != 0);
+            }
             break;
         }
         if (o.isContainer())

@@ -80,10 +80,6 @@ public:
     const std::string& lang() const { return lang_; }
     void setLang(const std::string& v);
 
-    // Changes whenever the laid-out text does, unique in the process (what the renderer keys a
-    // drawn field by, with the box, border and background).
-    unsigned long layoutVersion() const { return layoutVersion_; }
-
     bool border() const { return border_; }
     void setBorder(bool v) { border_ = v; }
     uint32_t borderColor() const { return borderColor_; }
@@ -118,6 +114,7 @@ public:
     Rectangle contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
     void paintContent(cairo_t* cr, double deviceScale) const override;
+    uint64_t contentKey() const override;
 
 private:
     TextFormat resolved(const TextFormat& f) const;
@@ -153,7 +150,7 @@ private:
     std::string pressedLink_;
     mutable PangoLayout* layout_ = nullptr;
     mutable bool dirty_ = true;
-    unsigned long layoutVersion_;
+    unsigned long layoutVersion_; // changes with the laid-out text, unique in the process
 };
 
 } // namespace rt
