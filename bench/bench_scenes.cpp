@@ -1,17 +1,23 @@
 // The built-in player through both passes of the game with a fixed random seed, every frame
 // drawn into a 1024 x 768 ARGB surface as the window draws it. Prints per scene the median, 95th
 // percentile and worst frame (tick and drawing), and the peak memory. Paced at the frame rate like
-// the window: a run takes as long as playing does.
+// the window: a run takes as long as playing does. With --kept the surface keeps its frame and
+// each frame redraws only what changed, as the window does (also timed apart: the drawing alone).
 // Targets: every scene's 95th percentile under 8 ms, no frame over 16 ms, peak under 150 MB.
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "SourceTree.h"
 
@@ -41,9 +47,31 @@ std::string sceneName() {
     return name;
 }
 
+// Pixels with a channel further apart than `tolerance`.
+int pixelsApart(cairo_surface_t* a, cairo_surface_t* b, int tolerance) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int apart = 0;
+    for (int y = 0; y < h; ++y) {
+        auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < w; ++x) {
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((p[x] >> shift) & 255) - int((q[x] >> shift) & 255)));
+            apart += worst > tolerance;
+        }
+    }
+    return apart;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool kept = argc > 1 && std::string(argv[1]) == "--kept";
+    // --kept --verify: every 10th frame also drawn whole and compared (slower; for checking only).
+    const bool verify = kept && argc > 2 && std::string(argv[2]) == "--verify";
     const fs::path privateDir = fs::temp_directory_path() / ("bench_scenes." + std::to_string(getpid()));
     fs::create_directories(privateDir);
     setenv("PUPPY_PRIVATE_DIR", privateDir.c_str(), 1);
@@ -71,7 +99,10 @@ int main() {
                                                           static_cast<int>(stage.stageHeight())));
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
-        rt::FrameStats stats;
+        rt::KeptFrame keptFrame;
+        rt::FrameStats stats, drawing;
+        std::vector<std::pair<std::string, std::pair<double, long>>> damagedShare; // by scene: sum, frames
+        long frames = 0;
         // A frame runs from the end of one frame's wait to the end of the next drawing: the tick,
         // the player's step and the drawing.
         rt::ArtCache::current().prefetchFiles(true);
@@ -83,11 +114,44 @@ int main() {
         const bool tellSlow = std::getenv("BENCH_SLOW_FRAMES") != nullptr;
         runtime.setTickHook(rt::TickPhase::Draw, "bench-draw", [&] {
             auto ticked = Clock::now();
-            renderer.drawStage(stage);
+            if (kept) {
+                if (std::getenv("BENCH_FORGET")) keptFrame.forget();
+                rt::DamageRegion damage = renderer.drawStage(stage, 1, 1, keptFrame);
+                const std::string scene = sceneName();
+                if (damagedShare.empty() || damagedShare.back().first != scene) damagedShare.push_back({scene, {0, 0}});
+                damagedShare.back().second.first += double(damage.area()) / damage.target().area();
+                ++damagedShare.back().second.second;
+                if (std::getenv("BENCH_DAMAGE_DUMP")) {
+                    std::printf("frame %ld %s %.2f ms %.3f:", frames, scene.c_str(),
+                                std::chrono::duration<double, std::milli>(Clock::now() - ticked).count(),
+                                double(damage.area()) / damage.target().area());
+                    for (const auto& r : damage.rects()) std::printf(" %dx%d+%d+%d", r.width, r.height, r.x, r.y);
+                    std::printf("\n");
+                }
+            } else {
+                renderer.drawStage(stage);
+                if (std::getenv("BENCH_DAMAGE_DUMP"))
+                    std::printf("frame %ld %s %.2f ms 1.000:\n", frames, sceneName().c_str(),
+                                std::chrono::duration<double, std::milli>(Clock::now() - ticked).count());
+            }
+            ++frames;
             cairo_surface_flush(surface.get());
             auto now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             stats.record(sceneName(), ms);
+            drawing.record(sceneName(), std::chrono::duration<double, std::milli>(now - ticked).count());
+            if (verify && frames % 10 == 0) {
+                auto whole = rt::renderToSurface(stage);
+                const int apart = pixelsApart(surface.get(), whole.get(), 48);
+                if (apart > 0) {
+                    std::printf("frame %ld in %s: %d pixels differ from a whole redraw\n", frames, sceneName().c_str(), apart);
+                    if (std::getenv("BENCH_VERIFY_DIR")) {
+                        std::string base = std::string(std::getenv("BENCH_VERIFY_DIR")) + "/" + std::to_string(frames);
+                        rt::writePng(surface.get(), base + "-kept.png");
+                        rt::writePng(whole.get(), base + "-whole.png");
+                    }
+                }
+            }
             if (tellSlow && ms > 16)
                 std::printf("slow frame in %s: %.1f ms, of which drawing %.1f ms\n", sceneName().c_str(), ms,
                             std::chrono::duration<double, std::milli>(now - ticked).count());
@@ -101,7 +165,13 @@ int main() {
         result = game::runAutoplay(runtime, "");
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");
         cairo_destroy(cr);
+        std::printf("%s frames, tick and drawing:\n", kept ? "kept" : "whole");
         stats.print(std::cout);
+        std::printf("drawing alone:\n");
+        drawing.print(std::cout);
+        if (kept) std::printf("damaged area, share of the frame on average:\n");
+        for (const auto& [scene, share] : damagedShare)
+            std::printf("%-28s %5.1f %%\n", scene.c_str(), 100 * share.first / std::max(1L, share.second));
         std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,
                     rt::ArtCache::current().byteBudget() / 1048576.0);
     }

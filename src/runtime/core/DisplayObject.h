@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,11 +13,19 @@ namespace rt {
 class DisplayObjectContainer;
 class Stage;
 
+// What a display object is, set once by its class: the renderer's walk switches on it instead
+// of trying casts on every object every frame.
+enum class DisplayKind : unsigned char { Other, Shape, Container, Sprite, Button, Drawing, Bitmap, Text };
+
 // A node of the display tree. A parent owns its children; a child knows its parent weakly.
 class DisplayObject : public EventDispatcher {
 public:
     DisplayObject();
     ~DisplayObject() override;
+
+    DisplayKind kind() const { return kind_; }
+    // Containers and sprites (and so movie clips and the stage).
+    bool isContainer() const { return kind_ == DisplayKind::Container || kind_ == DisplayKind::Sprite; }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -83,11 +92,15 @@ public:
     virtual bool hitTestContent(const Point& local) const;
     // Draws the content; `deviceScale` is the total scale to device pixels (for raster caches).
     virtual void paintContent(cairo_t* cr, double deviceScale) const;
+    // What paintContent draws, for a renderer that redraws only what changed: equal keys paint
+    // equal pixels (at equal transforms); 0 when the object cannot tell, so it is redrawn each frame.
+    virtual uint64_t contentKey() const { return 0; }
 
     std::optional<double> getProperty(std::string_view name) const override;
     bool setProperty(std::string_view name, double value) override;
 
 protected:
+    explicit DisplayObject(DisplayKind kind) : kind_(kind) {}
     std::vector<std::shared_ptr<EventDispatcher>> propagationParents() const override;
     // Bounds in own space including children; containers override.
     virtual Rectangle localBoundsWithChildren() const { return contentBounds(); }
@@ -109,6 +122,7 @@ private:
     std::weak_ptr<DisplayObjectContainer> parent_;
     DisplayObjectContainer* parentRaw_ = nullptr;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    DisplayKind kind_ = DisplayKind::Other;
     bool visible_ = true;
     bool cacheAsBitmap_ = false;
     bool isMask_ = false;
@@ -119,10 +133,15 @@ private:
 
 class InteractiveObject : public DisplayObject {
 public:
+    InteractiveObject() = default;
+
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
     bool doubleClickEnabled() const { return doubleClickEnabled_; }
     void setDoubleClickEnabled(bool v) { doubleClickEnabled_ = v; }
+
+protected:
+    explicit InteractiveObject(DisplayKind kind) : DisplayObject(kind) {}
 
 private:
     bool mouseEnabled_ = true;

@@ -11,7 +11,7 @@ namespace rt {
 // moves it; adding an ancestor (or itself) throws rt::Error and changes nothing.
 class DisplayObjectContainer : public InteractiveObject {
 public:
-    DisplayObjectContainer() = default;
+    DisplayObjectContainer() : InteractiveObject(DisplayKind::Container) {}
     ~DisplayObjectContainer() override; // orphans the children that outlive it
 
     std::shared_ptr<DisplayObject> addChild(std::shared_ptr<DisplayObject> child);
@@ -40,6 +40,7 @@ public:
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
 protected:
+    explicit DisplayObjectContainer(DisplayKind kind) : InteractiveObject(kind) {}
     Rectangle localBoundsWithChildren() const override;
     bool hitTestShapeLocal(const Point& local) const override;
     // Hooks for subclasses (the timeline tracks which children code removed).

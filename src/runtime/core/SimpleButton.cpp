@@ -6,7 +6,7 @@ namespace rt {
 
 SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<DisplayObject> over,
                            std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
-    : up_(std::move(up)), over_(std::move(over)), down_(std::move(down)), hit_(std::move(hit)) {}
+    : InteractiveObject(DisplayKind::Button), up_(std::move(up)), over_(std::move(over)), down_(std::move(down)), hit_(std::move(hit)) {}
 
 std::shared_ptr<DisplayObject> SimpleButton::currentStateObject() const {
     switch (state_) {

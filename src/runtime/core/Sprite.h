@@ -8,6 +8,7 @@ namespace rt {
 
 class Shape : public DisplayObject {
 public:
+    Shape() : DisplayObject(DisplayKind::Shape) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rectangle contentBounds() const override { return graphics_.bounds(); }
@@ -20,6 +21,7 @@ private:
 
 class Sprite : public DisplayObjectContainer {
 public:
+    Sprite() : DisplayObjectContainer(DisplayKind::Sprite) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -209,6 +210,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     uint32_t p = premultiply(argb);
     std::memcpy(data + static_cast<ptrdiff_t>(y) * stride + x * 4, &p, 4);
     cairo_surface_mark_dirty(surface_);
+    version_ = nextVersion();
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
@@ -220,6 +222,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
                           (argb >> 24) / 255.0);
     cairo_fill(cr);
     cairo_destroy(cr);
+    version_ = nextVersion();
 }
 
 void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
@@ -228,6 +231,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix) {
     Renderer(cr).drawObject(source, matrix * source.matrix().inverted());
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
+    version_ = nextVersion();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -248,7 +252,15 @@ std::string encodePNG(const BitmapData& data) {
     return out;
 }
 
-Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {}
+unsigned long BitmapData::nextVersion() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
+
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing)
+    : DisplayObject(DisplayKind::Bitmap), data_(std::move(data)), smoothing_(smoothing) {}
+
+uint64_t Bitmap::contentKey() const { return data_ ? uint64_t{data_->version()} << 1 | smoothing_ : 0; }
 
 Rectangle Bitmap::contentBounds() const { return data_ ? data_->rect() : Rectangle{}; }
 

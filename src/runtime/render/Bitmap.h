@@ -39,12 +39,17 @@ public:
     std::shared_ptr<BitmapData> clone() const;
 
     cairo_surface_t* surface() const { return surface_; }
+    // Changes with every change of the pixels, unique in the process (so it also tells one
+    // picture from another).
+    unsigned long version() const { return version_; }
 
 private:
     explicit BitmapData(cairo_surface_t* adopted, bool transparent);
     cairo_surface_t* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
+    static unsigned long nextVersion();
+    unsigned long version_ = nextVersion();
 };
 
 // PNG bytes of the picture.
@@ -65,6 +70,7 @@ public:
     // A hit is a pixel that is not fully transparent.
     bool hitTestContent(const Point& local) const override;
     void paintContent(cairo_t* cr, double deviceScale) const override;
+    uint64_t contentKey() const override;
 
 private:
     std::shared_ptr<BitmapData> data_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/core/Error.h"
 #include "runtime/render/ArtCache.h"
@@ -16,11 +17,12 @@ constexpr int kHitAlphaThreshold = 12;
 } // namespace
 
 Drawing::Drawing(std::shared_ptr<const SvgDocument> document, std::string elementId)
-    : document_(std::move(document)), elementId_(std::move(elementId)) {
+    : DisplayObject(DisplayKind::Drawing), document_(std::move(document)), elementId_(std::move(elementId)) {
     if (!document_) throw Error("Drawing: no SVG document");
     if (!elementId_.empty() && elementId_.front() == '#') elementId_.erase(0, 1);
     if (!document_->hasElement(elementId_))
         throw Error("SVG " + document_->path() + " has no element #" + elementId_);
+    elementHash_ = std::hash<std::string>()(elementId_);
 }
 
 Rectangle Drawing::contentBounds() const { return document_->bounds(elementId_); }

@@ -19,6 +19,8 @@ public:
 
     const std::shared_ptr<const SvgDocument>& document() const { return document_; }
     const std::string& elementId() const { return elementId_; }
+    // The element id hashed once, for keys built every frame.
+    size_t elementHash() const { return elementHash_; }
 
     Rectangle contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
@@ -34,6 +36,7 @@ public:
 private:
     std::shared_ptr<const SvgDocument> document_;
     std::string elementId_;
+    size_t elementHash_ = 0;
     // What paintToDevice saw last: a drawing whose transform changed twice running is in motion
     // (one that moves once, to stand still, is baked there and needs no motion rasters).
     mutable Matrix lastToDevice_{0, 0, 0, 0, 0, 0};

@@ -3,9 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/SimpleButton.h"
@@ -13,6 +13,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Hasher.h"
 
 namespace rt {
 
@@ -24,26 +25,45 @@ void setMatrix(cairo_t* cr, const Matrix& m) {
     cairo_set_matrix(cr, &cm);
 }
 
+// The graphics of a shape or a sprite, else null.
+const Graphics* graphicsOf(const DisplayObject& object) {
+    if (object.kind() == DisplayKind::Sprite) return &static_cast<const Sprite&>(object).graphics();
+    if (object.kind() == DisplayKind::Shape) return &static_cast<const Shape&>(object).graphics();
+    return nullptr;
+}
+
 bool hasOwnContent(const DisplayObject& object) {
-    if (auto sprite = dynamic_cast<const Sprite*>(&object)) return !sprite->graphics().empty();
-    if (dynamic_cast<const SimpleButton*>(&object)) return false; // its state is drawn as a child
-    return !object.contentBounds().isEmpty();
+    switch (object.kind()) {
+    case DisplayKind::Sprite: return !static_cast<const Sprite&>(object).graphics().empty();
+    case DisplayKind::Button: return false; // its state is drawn as a child
+    default: return !object.contentBounds().isEmpty();
+    }
+}
+
+// Objects that paint content of their own and have no children.
+bool isLeaf(const DisplayObject& object) {
+    switch (object.kind()) {
+    case DisplayKind::Shape:
+    case DisplayKind::Drawing:
+    case DisplayKind::Bitmap:
+    case DisplayKind::Text: return true;
+    default: return false;
+    }
 }
 
 // True when the object paints at most one thing that can take an alpha directly (a drawing), so
 // that no intermediate group is needed to fade it.
 bool singlePaint(const DisplayObject& object) {
     if (object.mask()) return false;
-    if (dynamic_cast<const Drawing*>(&object)) return true;
-    if (auto button = dynamic_cast<const SimpleButton*>(&object)) {
-        auto state = button->currentStateObject();
+    if (object.kind() == DisplayKind::Drawing) return true;
+    if (object.kind() == DisplayKind::Button) {
+        auto state = static_cast<const SimpleButton&>(object).currentStateObject();
         return !state || !state->visible() || singlePaint(*state);
     }
     if (hasOwnContent(object)) return false;
-    auto container = dynamic_cast<const DisplayObjectContainer*>(&object);
-    if (!container) return true;
+    if (!object.isContainer()) return true;
     const DisplayObject* only = nullptr;
-    for (const auto& child : container->children()) {
+    for (const auto& child : static_cast<const DisplayObjectContainer&>(object).children()) {
         if (!child->visible() || child->isMask()) continue;
         if (only) return false;
         only = child.get();
@@ -76,24 +96,6 @@ void normaliseMask(cairo_pattern_t* pattern, double peak) {
     cairo_surface_mark_dirty(surface);
 }
 
-// FNV-style mixing of 64-bit words: the subtree signatures.
-struct Hasher {
-    uint64_t h = 0xcbf29ce484222325ull;
-    void add(uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 0x100000001b3ull;
-    }
-    void add(double v) { add(std::bit_cast<uint64_t>(v)); }
-    void add(const Graphics& g) {
-        add(uint64_t{g.commands().size()});
-        for (const auto& c : g.commands()) {
-            add(uint64_t(c.kind) << 32 | c.color);
-            add(c.alpha);
-            for (double v : c.v) add(v);
-        }
-    }
-};
-
 } // namespace
 
 void SurfaceDeleter::operator()(cairo_surface_t* s) const {
@@ -124,6 +126,69 @@ void Renderer::drawStage(const Stage& stage, double scaleX, double scaleY) {
     for (const auto& child : stage.children()) drawChild(*child, toDevice, 1);
 }
 
+DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scaleY, KeptFrame& kept) {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) throw Error("a kept frame needs an image surface");
+    const PixelRect whole{0, 0, cairo_image_surface_get_width(target), cairo_image_surface_get_height(target)};
+    ArtCache::current().beginFrame(scaleX, scaleY);
+    signatures_.clear();
+    const Matrix toDevice{scaleX, 0, 0, scaleY, 0, 0};
+    DisplayList list;
+    for (const auto& child : stage.children()) list.record(*child, toDevice);
+
+    const bool sameTarget = kept.valid_ && kept.target_ == whole && kept.scaleX_ == scaleX &&
+                            kept.scaleY_ == scaleY && kept.color_ == stage.color();
+    DamageRegion damage(whole);
+    if (sameTarget)
+        damage = list.damageSince(kept.list_, whole);
+    else
+        damage.addWhole();
+    if (!damage.empty()) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        for (const auto& r : damage.rects()) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        cairo_clip(cr_);
+        // The stage colour only where some of it may show: not under opaque art drawn first.
+        bool fill = false;
+        for (const auto& r : damage.rects()) {
+            PixelRect opaque = list.opaqueCover(r);
+            if (opaque.empty()) opaque = {r.x, r.y, 0, 0};
+            const PixelRect around[] = {{r.x, r.y, r.width, opaque.y - r.y},
+                                        {r.x, opaque.bottom(), r.width, r.bottom() - opaque.bottom()},
+                                        {r.x, opaque.y, opaque.x - r.x, opaque.height},
+                                        {opaque.right(), opaque.y, r.right() - opaque.right(), opaque.height}};
+            for (const auto& part : around)
+                if (!part.empty()) {
+                    cairo_rectangle(cr_, part.x, part.y, part.width, part.height);
+                    fill = true;
+                }
+        }
+        if (fill) {
+            uint32_t c = stage.color();
+            cairo_save(cr_);
+            cairo_set_source_rgb(cr_, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+            cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+            cairo_fill(cr_);
+            cairo_restore(cr_);
+        }
+        cull_ = damage.whole() ? nullptr : &damage;
+        masksInFrame_ = list.hasMasks();
+        drawnList_ = &list;
+        for (const auto& child : stage.children()) drawChild(*child, toDevice, 1);
+        cull_ = nullptr;
+        drawnList_ = nullptr;
+        cairo_restore(cr_);
+    }
+    kept.list_ = std::move(list);
+    kept.target_ = whole;
+    kept.scaleX_ = scaleX;
+    kept.scaleY_ = scaleY;
+    kept.color_ = stage.color();
+    kept.valid_ = cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    return damage;
+}
+
 void Renderer::drawObject(const DisplayObject& object, const Matrix& toDevice, double alpha) {
     signatures_.clear(); // the tree may have changed since the last call
     drawChild(object, toDevice, alpha);
@@ -139,7 +204,10 @@ void Renderer::drawChild(const DisplayObject& object, const Matrix& toDevice, do
     if (!object.visible() || object.isMask()) return;
     double a = alpha * object.alpha();
     if (a <= 0) return;
-    drawWithMatrix(object, toDevice * object.matrix(), std::min(a, 1.0));
+    Matrix m = toDevice * object.matrix();
+    if (cull_ && isLeaf(object) && !cull_->intersects(PixelRect::around(m.transformRect(object.contentBounds()), 2)))
+        return; // none of it is redrawn
+    drawWithMatrix(object, m, std::min(a, 1.0));
 }
 
 void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, double alpha) {
@@ -160,13 +228,14 @@ void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, doub
 }
 
 void Renderer::drawBody(const DisplayObject& object, const Matrix& m, double alpha) {
-    if (auto button = dynamic_cast<const SimpleButton*>(&object)) {
-        if (auto state = button->currentStateObject()) drawChild(*state, m, alpha);
+    if (object.kind() == DisplayKind::Button) {
+        if (auto state = static_cast<const SimpleButton&>(object).currentStateObject()) drawChild(*state, m, alpha);
         return;
     }
     paintContentOf(object, m, alpha);
-    if (auto container = dynamic_cast<const DisplayObjectContainer*>(&object))
-        for (const auto& child : container->children()) drawChild(*child, m, alpha);
+    if (object.isContainer())
+        for (const auto& child : static_cast<const DisplayObjectContainer&>(object).children())
+            drawChild(*child, m, alpha);
 }
 
 const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object) {
@@ -187,27 +256,25 @@ const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object
         sig.bakeable = sig.bakeable && inner.bakeable;
     };
     if (object.mask()) sig.bakeable = false; // drawn through a mask found elsewhere in the tree
-    if (auto drawing = dynamic_cast<const Drawing*>(&object)) {
+    if (object.kind() == DisplayKind::Drawing) {
+        const auto& drawing = static_cast<const Drawing&>(object);
         h.add(uint64_t{1});
-        h.add(uint64_t{drawing->document()->serial()});
-        h.add(uint64_t{std::hash<std::string>()(drawing->elementId())});
+        h.add(uint64_t{drawing.document()->serial()});
+        h.add(uint64_t{drawing.elementHash()});
         sig.paints = 1;
-    } else if (auto button = dynamic_cast<const SimpleButton*>(&object)) {
+    } else if (object.kind() == DisplayKind::Button) {
         h.add(uint64_t{2});
-        if (auto state = button->currentStateObject()) addChild(*state);
+        if (auto state = static_cast<const SimpleButton&>(object).currentStateObject()) addChild(*state);
     } else {
         h.add(uint64_t{3});
-        const Graphics* graphics = nullptr;
-        if (auto sprite = dynamic_cast<const Sprite*>(&object)) graphics = &sprite->graphics();
-        else if (auto shape = dynamic_cast<const Shape*>(&object)) graphics = &shape->graphics();
-        if (graphics) {
+        if (const Graphics* graphics = graphicsOf(object)) {
             h.add(*graphics);
             sig.paints += !graphics->empty();
         } else if (!object.contentBounds().isEmpty()) {
             sig.bakeable = false; // content the signature cannot see change (text, bitmaps)
         }
-        if (auto container = dynamic_cast<const DisplayObjectContainer*>(&object))
-            for (const auto& child : container->children()) addChild(*child);
+        if (object.isContainer())
+            for (const auto& child : static_cast<const DisplayObjectContainer&>(object).children()) addChild(*child);
     }
     sig.hash = h.h;
     return sig;
@@ -241,9 +308,13 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
 void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, double alpha) {
     double scale = deviceScaleOf(m);
     if (scale <= 0) return;
-    if (auto drawing = dynamic_cast<const Drawing*>(&object)) {
-        // A resampled drawing would stay in a subtree's raster long after it could be baked.
-        if (!drawing->paintToDevice(cr_, m, alpha) && bakingTree_) unfaithful_ = true;
+    if (object.kind() == DisplayKind::Drawing) {
+        if (!static_cast<const Drawing&>(object).paintToDevice(cr_, m, alpha)) {
+            // A resampled drawing would stay in a subtree's raster long after it could be baked,
+            // or on a kept target long after it could be blitted.
+            if (bakingTree_) unfaithful_ = true;
+            else if (drawnList_) drawnList_->unsettle(sealed_ ? sealed_ : &object);
+        }
         return;
     }
     if (!hasOwnContent(object)) return;
@@ -259,15 +330,11 @@ void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, doub
 }
 
 bool Renderer::drawFadedGraphics(const DisplayObject& object, const Matrix& m, double alpha) {
-    const Graphics* graphics = nullptr;
-    if (auto sprite = dynamic_cast<const Sprite*>(&object)) {
-        for (const auto& child : sprite->children())
-            if (child->visible() && !child->isMask()) return false;
-        graphics = &sprite->graphics();
-    } else if (auto shape = dynamic_cast<const Shape*>(&object)) {
-        graphics = &shape->graphics();
-    }
+    const Graphics* graphics = graphicsOf(object);
     if (!graphics) return false;
+    if (object.kind() == DisplayKind::Sprite)
+        for (const auto& child : static_cast<const Sprite&>(object).children())
+            if (child->visible() && !child->isMask()) return false;
     cairo_save(cr_);
     setMatrix(cr_, m);
     bool painted = graphics->paintFaded(cr_, alpha);
@@ -291,6 +358,20 @@ bool Renderer::clipToDeviceBounds(const DisplayObject& object, const Matrix& m) 
 }
 
 void Renderer::drawGrouped(const DisplayObject& object, const Matrix& m, double alpha) {
+    if (cull_ && masksInFrame_) {
+        // A mask inside must see all of itself.
+        cairo_pattern_t* content =
+            groupWithoutDamageClip(object, m, CAIRO_CONTENT_COLOR_ALPHA, [&] { drawBody(object, m, 1); });
+        if (!content) return;
+        cairo_save(cr_);
+        if (clipToDeviceBounds(object, m)) {
+            cairo_set_source(cr_, content);
+            cairo_paint_with_alpha(cr_, alpha);
+        }
+        cairo_restore(cr_);
+        cairo_pattern_destroy(content);
+        return;
+    }
     cairo_save(cr_);
     if (clipToDeviceBounds(object, m)) {
         cairo_push_group(cr_);
@@ -301,32 +382,51 @@ void Renderer::drawGrouped(const DisplayObject& object, const Matrix& m, double 
     cairo_restore(cr_);
 }
 
+cairo_pattern_t* Renderer::groupWithoutDamageClip(const DisplayObject& object, const Matrix& m, int content,
+                                                  const std::function<void()>& draw) {
+    cairo_pattern_t* group = nullptr;
+    cairo_save(cr_);
+    const DamageRegion* cull = std::exchange(cull_, nullptr);
+    if (cull) cairo_reset_clip(cr_);
+    if (clipToDeviceBounds(object, m)) {
+        cairo_push_group_with_content(cr_, static_cast<cairo_content_t>(content));
+        draw();
+        group = cairo_pop_group(cr_);
+    }
+    cull_ = cull;
+    cairo_restore(cr_);
+    return group;
+}
+
 void Renderer::drawMasked(const DisplayObject& object, const Matrix& m, double alpha) {
     auto mask = object.mask();
     // The mask sits wherever it is in the tree: reach it through the stage (or root) space.
     Matrix stageToDevice = m * object.concatenatedMatrix().inverted();
     Matrix maskToDevice = stageToDevice * mask->concatenatedMatrix();
-    cairo_save(cr_);
-    if (clipToDeviceBounds(object, m)) {
-        cairo_push_group(cr_);
-        drawBody(object, m, 1);
-        cairo_pattern_t* content = cairo_pop_group(cr_);
-
-        cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+    // Stand-ins inside are the masked object's: it is one item of the display list.
+    const DisplayObject* sealed = sealed_;
+    if (!sealed_) sealed_ = &object;
+    // Drawn whole even on a kept target: the mask is scaled by its most opaque pixel.
+    cairo_pattern_t* content = groupWithoutDamageClip(object, m, CAIRO_CONTENT_COLOR_ALPHA,
+                                                      [&] { drawBody(object, m, 1); });
+    cairo_pattern_t* shape = groupWithoutDamageClip(object, m, CAIRO_CONTENT_ALPHA, [&] {
         bool wasMask = drawingMask_;
         drawingMask_ = true;
         drawWithMatrix(*mask, maskToDevice, 1);
         drawingMask_ = wasMask;
-        cairo_pattern_t* shape = cairo_pop_group(cr_);
+    });
+    sealed_ = sealed;
+    if (content && shape) {
         normaliseMask(shape, alpha);
-
-        cairo_identity_matrix(cr_);
-        cairo_set_source(cr_, content);
-        cairo_mask(cr_, shape);
-        cairo_pattern_destroy(shape);
-        cairo_pattern_destroy(content);
+        cairo_save(cr_);
+        if (clipToDeviceBounds(object, m)) {
+            cairo_set_source(cr_, content);
+            cairo_mask(cr_, shape);
+        }
+        cairo_restore(cr_);
     }
-    cairo_restore(cr_);
+    if (shape) cairo_pattern_destroy(shape);
+    if (content) cairo_pattern_destroy(content);
 }
 
 SurfacePtr renderToSurface(const Stage& stage, double scale) {

@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "runtime/core/DisplayObject.h"
+#include "runtime/render/DisplayList.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace rt {
 
@@ -28,6 +31,10 @@ public:
 
     // The whole stage (background colour, then its children), scaled to the target.
     void drawStage(const Stage& stage, double scaleX = 1, double scaleY = 1);
+    // The stage into an image surface that holds the frame last drawn into it with `kept`:
+    // redraws only where this frame differs and tells where (the whole target when `kept` holds
+    // nothing valid or the size, scale or stage colour changed); `kept` then holds this frame.
+    DamageRegion drawStage(const Stage& stage, double scaleX, double scaleY, KeptFrame& kept);
     // One object and its children; `toDevice` maps the object's parent space to the target.
     void drawObject(const DisplayObject& object, const Matrix& toDevice, double alpha = 1);
 
@@ -51,12 +58,22 @@ private:
     void drawBody(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void paintContentOf(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     bool clipToDeviceBounds(const DisplayObject& object, const Matrix& objectToDevice);
+    // A group of what `draw` paints within the object's device bounds, clipped as a whole frame
+    // would be; null when nothing of it is on the target.
+    cairo_pattern_t* groupWithoutDamageClip(const DisplayObject& object, const Matrix& objectToDevice, int content,
+                                            const std::function<void()>& draw);
 
     cairo_t* cr_;
     bool drawingMask_ = false;
     bool bakingTree_ = false;   // drawing a subtree into its baked raster
     bool unfaithful_ = false;   // ... and some drawing in it was resampled
     std::unordered_map<const DisplayObject*, TreeSignature> signatures_; // this frame's
+    // Drawing into a kept frame: the damage (null when whole; objects wholly outside it are
+    // skipped), the items drawn (told of stand-ins) and the masked object being drawn.
+    const DamageRegion* cull_ = nullptr;
+    DisplayList* drawnList_ = nullptr;
+    const DisplayObject* sealed_ = nullptr;
+    bool masksInFrame_ = false;
 };
 
 // The stage rendered into a new ARGB surface of stageWidth*scale by stageHeight*scale pixels.

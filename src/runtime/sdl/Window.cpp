@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <cstdio>
 #include <filesystem>
@@ -92,36 +91,6 @@ unsigned charCodeOf(SDL_Keycode key, Uint16 mod) {
 }
 
 } // namespace
-
-std::optional<ShownFrame::Rect> ShownFrame::update(const unsigned char* pixels, int stride, int width, int height) {
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    if (width_ != width || height_ != height) {
-        width_ = width;
-        height_ = height;
-        pixels_.resize(rowBytes * height);
-        for (int y = 0; y < height; ++y) std::memcpy(&pixels_[y * rowBytes], pixels + y * stride, rowBytes);
-        return Rect{0, 0, width, height};
-    }
-    // Changed rows, then the changed columns of those rows in blocks of kBlock pixels.
-    constexpr int kBlock = 32;
-    int top = height, bottom = -1, left = width, right = 0;
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* now = pixels + y * stride;
-        unsigned char* was = &pixels_[y * rowBytes];
-        if (std::memcmp(now, was, rowBytes) == 0) continue;
-        top = std::min(top, y);
-        bottom = y;
-        for (int x = 0; x < width; x += kBlock) {
-            const size_t bytes = static_cast<size_t>(std::min(kBlock, width - x)) * 4;
-            if (std::memcmp(now + x * 4, was + x * 4, bytes) == 0) continue;
-            left = std::min(left, x);
-            right = std::max(right, x + static_cast<int>(bytes / 4));
-        }
-        std::memcpy(was, now, rowBytes);
-    }
-    if (bottom < 0) return std::nullopt;
-    return Rect{left, top, right - left, bottom + 1 - top};
-}
 
 Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
                     double stageHeight) {
@@ -387,7 +356,7 @@ void Window::draw() {
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         textureWidth_ = w;
         textureHeight_ = h;
-        shown_ = {};
+        kept_.forget();
         if (!texture_) {
             trace(std::string("window: no texture: ") + SDL_GetError());
             return;
@@ -395,8 +364,8 @@ void Window::draw() {
     }
     const Stage& stage = runtime_.stage();
     cairo_t* cr = cairo_create(surface_);
-    Renderer(cr).drawStage(stage, static_cast<double>(w) / stage.stageWidth(),
-                           static_cast<double>(h) / stage.stageHeight());
+    DamageRegion damage = Renderer(cr).drawStage(stage, static_cast<double>(w) / stage.stageWidth(),
+                                                 static_cast<double>(h) / stage.stageHeight(), kept_);
     cairo_destroy(cr);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         // A failed paint leaves cairo's target in error for good: start afresh next frame
@@ -404,6 +373,7 @@ void Window::draw() {
         if (!drawFailing_)
             trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
         drawFailing_ = true;
+        kept_.forget();
         cairo_surface_destroy(surface_);
         surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, textureWidth_, textureHeight_);
         return;
@@ -413,11 +383,10 @@ void Window::draw() {
     cairo_surface_flush(surface_);
     const auto* pixels = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    std::optional<ShownFrame::Rect> damage = shown_.update(pixels, stride, w, h);
-    if (!damage && !exposed_) return; // the same picture is already on the screen
-    if (damage) {
-        SDL_Rect rect{damage->x, damage->y, damage->width, damage->height};
-        SDL_UpdateTexture(texture_, &rect, pixels + damage->y * stride + damage->x * 4, stride);
+    if (damage.empty() && !exposed_) return; // the same picture is already on the screen
+    for (const PixelRect& r : damage.rects()) {
+        SDL_Rect rect{r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture_, &rect, pixels + static_cast<ptrdiff_t>(r.y) * stride + r.x * 4, stride);
     }
     exposed_ = false;
     SDL_RenderClear(renderer_);

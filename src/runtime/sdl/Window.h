@@ -7,6 +7,7 @@
 
 #include "runtime/core/Geometry.h"
 #include "runtime/core/Pointer.h"
+#include "runtime/render/DisplayList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -29,21 +30,6 @@ struct WindowOptions {
 // point maps to the stage proportionally on each axis.
 Point windowToStage(double windowX, double windowY, double windowWidth, double windowHeight, double stageWidth,
                     double stageHeight);
-
-// The picture last sent to the screen: tells which rectangle of a new frame differs from it.
-class ShownFrame {
-public:
-    struct Rect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    // Keeps the new frame; the rectangle that changed, or nothing when it is the same picture
-    // (the first frame, or one of another size, changes whole).
-    std::optional<Rect> update(const unsigned char* pixels, int stride, int width, int height);
-
-private:
-    std::vector<unsigned char> pixels_;
-    int width_ = 0, height_ = 0;
-};
 
 // A resizable SDL window showing a runtime's stage. The runtime should use a real clock. Input is
 // polled in the tick's input step (pointer, touch, keys, focus, close) and the stage is drawn in its
@@ -68,7 +54,7 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     bool softwareRenderer() const { return software_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
-    // Frames sent to the screen: a frame that looks like the last one is not.
+    // Frames sent to the screen: a frame that damages nothing is not.
     unsigned long framesPresented() const { return framesPresented_; }
 
 private:
@@ -97,7 +83,7 @@ private:
     bool swallowRelease_ = false;
     unsigned long framesDrawn_ = 0;
     unsigned long framesPresented_ = 0;
-    ShownFrame shown_;
+    KeptFrame kept_; // what surface_ (and so the texture) holds: the next frame redraws what changed
     bool exposed_ = true; // the screen needs the picture again even if it has not changed
     bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;

@@ -3,6 +3,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "runtime/core/Event.h"
@@ -14,6 +16,12 @@ namespace rt {
 namespace {
 
 constexpr double PS = PANGO_SCALE;
+
+// One count for every field, so that a new field never repeats a version an old one had.
+unsigned long nextLayoutVersion() {
+    static std::atomic<unsigned long> last{0};
+    return ++last;
+}
 
 // Pixels to layout units; out-of-range values (a box of 1e300 px) are held where int holds them.
 int pangoUnits(double px) {
@@ -79,7 +87,9 @@ PangoFontDescription* describe(const TextFormat& f, const char* cjk) {
 
 } // namespace
 
-TextField::TextField() { defaultFormat_ = resolved({}); }
+TextField::TextField() : InteractiveObject(DisplayKind::Text), layoutVersion_(nextLayoutVersion()) {
+    defaultFormat_ = resolved({});
+}
 
 TextField::~TextField() {
     if (layout_) g_object_unref(layout_);
@@ -234,6 +244,7 @@ void TextField::setLang(const std::string& v) {
 
 void TextField::changed() {
     dirty_ = true;
+    layoutVersion_ = nextLayoutVersion();
     applyAutoSize();
 }
 
@@ -457,6 +468,19 @@ int TextField::unknownGlyphsCount() const { return pango_layout_get_unknown_glyp
 Rectangle TextField::contentBounds() const { return {0, 0, width_, height_}; }
 
 bool TextField::hitTestContent(const Point& local) const { return contentBounds().contains(local.x, local.y); }
+
+uint64_t TextField::contentKey() const {
+    // The layout's version, and what painting reads besides the layout.
+    uint64_t key = layoutVersion_;
+    auto mix = [&key](uint64_t v) { key = (key ^ v) * 0x100000001b3ull + 0x9e3779b97f4a7c15ull; };
+    mix(std::bit_cast<uint64_t>(width_));
+    mix(std::bit_cast<uint64_t>(height_));
+    mix(static_cast<uint64_t>(scrollV_));
+    mix(textColor());
+    mix(uint64_t{border_} << 32 | borderColor_);
+    mix(uint64_t{background_} << 32 | backgroundColor_);
+    return key ? key : 1;
+}
 
 void TextField::paintContent(cairo_t* cr, double) const {
     cairo_save(cr);

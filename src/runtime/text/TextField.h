@@ -114,6 +114,7 @@ public:
     Rectangle contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
     void paintContent(cairo_t* cr, double deviceScale) const override;
+    uint64_t contentKey() const override;
 
 private:
     TextFormat resolved(const TextFormat& f) const;
@@ -149,6 +150,7 @@ private:
     std::string pressedLink_;
     mutable PangoLayout* layout_ = nullptr;
     mutable bool dirty_ = true;
+    unsigned long layoutVersion_; // changes with the laid-out text, unique in the process
 };
 
 } // namespace rt

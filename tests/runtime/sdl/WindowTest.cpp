@@ -49,29 +49,6 @@ TEST(WindowTitle, TheProductsUnlessTheOptionsNameOne) {
     }
 }
 
-TEST(ShownFrame, TellsTheRectangleThatChanged) {
-    constexpr int w = 100, h = 50, stride = w * 4;
-    std::vector<unsigned char> pixels(stride * h, 0);
-    rt::ShownFrame shown;
-    auto first = shown.update(pixels.data(), stride, w, h);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->width, w);
-    EXPECT_EQ(first->height, h);
-    EXPECT_FALSE(shown.update(pixels.data(), stride, w, h)) << "the same picture";
-
-    pixels[10 * stride + 40 * 4] = 1; // pixel (40, 10)
-    pixels[30 * stride + 70 * 4] = 1; // pixel (70, 30)
-    auto changed = shown.update(pixels.data(), stride, w, h);
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->y, 10);
-    EXPECT_EQ(changed->height, 21);
-    EXPECT_LE(changed->x, 40);
-    EXPECT_GT(changed->x + changed->width, 70);
-    EXPECT_LE(changed->x + changed->width, w);
-    EXPECT_FALSE(shown.update(pixels.data(), stride, w, h)) << "kept the new picture";
-    EXPECT_TRUE(shown.update(pixels.data(), stride / 2, w / 2, h)) << "another size changes whole";
-}
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

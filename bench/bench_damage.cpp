@@ -1,0 +1,124 @@
+// A busy stage (300 still drawings, 20 text fields) drawn into a kept target as the window draws
+// it: nothing changing, one drawing moving, one text changing; and drawn whole for comparison.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+
+#include "runtime/core/Stage.h"
+#include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/testing/Harness.h"
+#include "runtime/text/TextField.h"
+
+namespace {
+
+const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-40 -40 80 80">
+  <circle r="34" fill="#f2c48d" stroke="#8a5a2b" stroke-width="4"/>
+  <ellipse cx="-14" cy="-8" rx="6" ry="8" fill="#3b2a20"/><ellipse cx="14" cy="-8" rx="6" ry="8" fill="#3b2a20"/>
+  <path d="M -16 12 Q 0 26 16 12" fill="none" stroke="#3b2a20" stroke-width="4"/>
+</svg>)svg";
+
+struct Fixture {
+    rt::testing::Harness harness;
+    rt::SurfacePtr target{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768)};
+    rt::KeptFrame kept;
+    std::shared_ptr<rt::Drawing> mover;
+    std::shared_ptr<rt::TextField> score;
+
+    Fixture() {
+        auto art = rt::SvgDocument::fromData(kArt, "bench art");
+        auto& stage = harness.stage();
+        for (int i = 0; i < 300; ++i) {
+            auto d = std::make_shared<rt::Drawing>(art);
+            d->setX(std::fmod(i * 97.0, 1024));
+            d->setY(std::fmod(i * 53.0, 768));
+            d->setScaleX(0.6 + (i % 7) * 0.15);
+            d->setScaleY(d->scaleX());
+            d->setRotation((i * 37) % 360 - 180.0);
+            d->setAlpha(i % 3 == 0 ? 0.6 : 1.0);
+            stage.addChild(d);
+            if (i == 150) mover = d;
+        }
+        for (int i = 0; i < 20; ++i) {
+            auto t = std::make_shared<rt::TextField>();
+            t->setWidth(200);
+            t->setHeight(40);
+            t->setText("Score " + std::to_string(i * 100));
+            t->setX(20 + (i % 4) * 250);
+            t->setY(20 + (i / 4) * 140);
+            stage.addChild(t);
+            score = t;
+        }
+        for (int frame = 0; frame < 8; ++frame) draw();
+    }
+    rt::DamageRegion draw() {
+        cairo_t* cr = cairo_create(target.get());
+        rt::DamageRegion damage = rt::Renderer(cr).drawStage(harness.stage(), 1, 1, kept);
+        cairo_destroy(cr);
+        cairo_surface_flush(target.get());
+        return damage;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_KeptStill(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) f.draw();
+}
+
+void BM_KeptOneDrawingMoving(benchmark::State& state) {
+    auto& f = fixture();
+    double x0 = f.mover->x(), step = 0;
+    double area = 0;
+    for (auto _ : state) {
+        f.mover->setX(x0 + std::fmod(step += 3, 90));
+        area += f.draw().area();
+    }
+    f.mover->setX(x0);
+    state.counters["damagedPx"] = area / state.iterations();
+}
+
+void BM_KeptOneTextChanging(benchmark::State& state) {
+    auto& f = fixture();
+    int n = 0;
+    for (auto _ : state) {
+        f.score->setText("Score " + std::to_string(++n));
+        f.draw();
+    }
+}
+
+// Every frame whole through the kept path: what recording and diffing add to a whole frame.
+void BM_KeptForgotten(benchmark::State& state) {
+    auto& f = fixture();
+    for (auto _ : state) {
+        f.kept.forget();
+        f.draw();
+    }
+}
+
+void BM_Whole(benchmark::State& state) {
+    auto& f = fixture();
+    cairo_t* cr = cairo_create(f.target.get());
+    for (auto _ : state) {
+        rt::Renderer(cr).drawStage(f.harness.stage());
+        cairo_surface_flush(f.target.get());
+    }
+    cairo_destroy(cr);
+    f.kept.forget();
+}
+
+BENCHMARK(BM_KeptStill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptOneDrawingMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptOneTextChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptForgotten)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Whole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();
