@@ -81,16 +81,31 @@ int main() {
         auto last = Clock::now();
         auto deadline = last;
         const bool tellSlow = std::getenv("BENCH_SLOW_FRAMES") != nullptr;
+        auto tickStart = last;
+        rt::ArtCache::FrameWork drawnArt; // the art counters after the last drawing
+        runtime.setTickHook(rt::TickPhase::Timers, "bench-tick", [&] { tickStart = Clock::now(); });
         runtime.setTickHook(rt::TickPhase::Draw, "bench-draw", [&] {
             auto ticked = Clock::now();
+            rt::ArtCache::FrameWork tickArt = rt::ArtCache::current().frameWork();
+            tickArt.rasters -= drawnArt.rasters;
+            tickArt.ms -= drawnArt.ms;
             renderer.drawStage(stage);
             cairo_surface_flush(surface.get());
             auto now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             stats.record(sceneName(), ms);
-            if (tellSlow && ms > 16)
-                std::printf("slow frame in %s: %.1f ms, of which drawing %.1f ms\n", sceneName().c_str(), ms,
-                            std::chrono::duration<double, std::milli>(now - ticked).count());
+            if (tellSlow && ms > 16) {
+                auto span = [](Clock::time_point a, Clock::time_point b) {
+                    return std::chrono::duration<double, std::milli>(b - a).count();
+                };
+                const auto& art = rt::ArtCache::current().frameWork();
+                std::printf("slow frame in %s: %.1f ms: before the tick %.1f, tick %.1f (art %d, %.1f ms), drawing "
+                            "%.1f (art %d, %.1f ms; slowest %.1f ms %s)\n",
+                            sceneName().c_str(), ms, span(last, tickStart), span(tickStart, ticked), tickArt.rasters,
+                            tickArt.ms, span(ticked, now), art.rasters, art.ms,
+                            art.slowestMs, art.slowest.c_str());
+            }
+            drawnArt = rt::ArtCache::current().frameWork();
             deadline += period;
             if (deadline > now)
                 std::this_thread::sleep_until(deadline);
@@ -100,6 +115,7 @@ int main() {
         });
         result = game::runAutoplay(runtime, "");
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");
+        runtime.removeTickHook(rt::TickPhase::Timers, "bench-tick");
         cairo_destroy(cr);
         stats.print(std::cout);
         std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/core/Geometry.h"
 
@@ -18,6 +19,12 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace rt {
 
 class SvgDocument;
+
+// A drawing of a file: the whole file, or one element of it.
+struct ArtRef {
+    std::shared_ptr<const SvgDocument> document;
+    std::string elementId;
+};
 
 // One rasterisation of a drawing: pixel (0, 0) of `surface` is at user point `origin`, and one
 // user unit is `scale` pixels.
@@ -68,8 +75,8 @@ public:
     // moves by more than kBakeDrift pixels either way), or nothing yet. A drawing shown for the
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
-    // re-rendered every frame. At most kBakesPerFrame per frame, and rasters larger than
-    // kSmallPixels only within kRasterBudgetMs of rasterising, so a new scene does not stall one frame.
+    // re-rendered every frame. At most kBakesPerFrame per frame, and rasters only
+    // within kRasterBudgetMs of rasterising (guessed before each), so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
@@ -77,14 +84,28 @@ public:
     // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need, and
     // keeps those rasters while they take at most half the bound; off by default.
     void prefetchFiles(bool on);
+    // Art about to show (the next scene's): made on the prefetch thread before anything else
+    // queued, at the stage's scale on whole pixels and at its scale bucket, and kept like the
+    // files baked ahead. Asked while prefetching is off, it waits until it is on.
+    void prepare(const std::vector<ArtRef>& art);
+    // The same made at once on this thread: for what the first frame shows, before it is drawn.
+    void prepareNow(const std::vector<ArtRef>& art);
     static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
     static constexpr double kRasterBudgetMs = 4;
-    // Smaller rasters are cheap: only kBakesPerFrame holds them back.
-    static constexpr double kSmallPixels = 200.0 * 200.0;
+    // What a first raster is guessed to cost before any was timed.
+    static constexpr double kGuessMsPerMegapixel = 60;
     // Whether this frame has rasterising time left.
     bool budgetLeft() const;
+    // What the frame so far spent rasterising on the frames' thread (for profiling slow frames).
+    struct FrameWork {
+        int rasters = 0;
+        double ms = 0;
+        double slowestMs = 0;
+        std::string slowest; // file and element of the slowest
+    };
+    const FrameWork& frameWork() const { return frameWork_; }
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
@@ -132,6 +153,9 @@ private:
     void dropDocument(unsigned long serial);
     void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
+    void askAhead(const ArtRef& art, bool urgent);
+    void adopt(Key key, std::unique_ptr<Raster> raster);
+    void noteWork(const Key& key, double ms);
     class Prefetcher;
     void trim(const Key& keep);
 
@@ -152,6 +176,9 @@ private:
     std::set<Key> prefetchAsked_;
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
     double rasterMsThisFrame_ = 0;
+    double msPerPixel_ = kGuessMsPerMegapixel / 1e6; // rasterising speed, as timed lately
+    FrameWork frameWork_;
+    std::vector<ArtRef> preparing_; // asked before prefetching was on
     int treeBakesThisFrame_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,6 +41,17 @@ TEST(SvgDocument, InkBoundsAreInUserCoordinatesWithTheSvgOriginAsRegistrationPoi
     drawing->setScaleX(2);
     expectRect(drawing->getBounds(nullptr), 60, 60, 20, 20);
     EXPECT_NEAR(drawing->width(), 40, 1);
+}
+
+TEST(SvgDocument, LoadedFilesListsEveryLiveFileEachTimeItIsAsked) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    auto count = [&] {
+        auto files = rt::SvgDocument::loadedFiles();
+        return std::count(files.begin(), files.end(), doc);
+    };
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 1) << "asking does not forget the files";
 }
 
 TEST(SvgDocument, BrokenOrMissingArtThrowsNamingTheFile) {
@@ -267,6 +279,31 @@ TEST(ArtCache, ArtFilesAreBakedAheadAtTheStagesScaleAndKeptWhileOtherArtComesAnd
     }
     EXPECT_LE(cache.bytes(), cache.byteBudget());
     EXPECT_TRUE(bakedAhead()) << "kept while other art came and went";
+}
+
+TEST(ArtCache, PreparedArtIsMadeOnThePrefetchThreadBeforeItShows) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    cache.beginFrame(2, 2);
+    cache.prepare({{doc, "ring"}, {doc, "dot"}});
+    auto ready = [&](const std::string& element, const rt::Matrix& m) {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, element, m);
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    const rt::Matrix onStage{2, 0, 0, 2, 512, 300};
+    for (int frame = 0; frame < 2000 && !(ready("ring", onStage) && ready("dot", onStage)); ++frame) {
+        cache.beginFrame(2, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready("ring", onStage));
+    EXPECT_TRUE(ready("dot", onStage));
+    EXPECT_EQ(cache.baked(*doc, "ring", onStage).raster->alphaAt({0, -45}), 255) << "the ring's band";
+    // Turned, it starts from the scale bucket made ahead rather than from the file.
+    EXPECT_TRUE(cache.raster(*doc, "ring", 2));
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "nothing rasterised on the frames' thread";
 }
 
 } // namespace
