@@ -162,10 +162,12 @@ public:
         std::string path;
         std::string elementId;
         double scaleX = 1, scaleY = 1;
+        bool urgent = false; // asked for the next scene, not just ahead of need
         bool sameAs(const Job& other) const { return serial == other.serial && elementId == other.elementId; }
     };
     struct Done {
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
+        std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
         std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
     };
 
@@ -180,10 +182,10 @@ public:
         copies_.clear(); // on the owner's thread, which the art caches belong to
     }
     // Urgent jobs go before everything already queued.
-    void add(Job job, bool urgent = false) {
+    void add(Job job) {
         {
             std::lock_guard lock(mutex_);
-            if (urgent) {
+            if (job.urgent) {
                 std::erase_if(jobs_, [&](const Job& queued) { return queued.sameAs(job); });
                 jobs_.push_front(std::move(job));
             }
@@ -248,7 +250,7 @@ private:
                 // the file drawn on the frames' thread reports it
             }
             std::lock_guard lock(mutex_);
-            for (auto& one : made) done_.rasters.push_back(std::move(one));
+            for (auto& one : made) (job.urgent ? done_.urgentRasters : done_.rasters).push_back(std::move(one));
             if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == job.path; }))
                 if (auto copy = copies_.extract(job.path)) done_.retired.push_back(std::move(copy.mapped()));
             busy_ = false;
@@ -511,7 +513,10 @@ void ArtCache::prefetchFiles(bool on) {
 
 void ArtCache::adoptPrefetched() {
     Prefetcher::Done done = prefetcher_->takeDone();
-    for (auto& [key, raster] : done.rasters) adopt(std::move(key), std::move(raster));
+    for (auto& [key, raster] : done.urgentRasters) adopt(std::move(key), std::move(raster));
+    // Art merely ahead of need must leave room for the next scene's.
+    for (auto& [key, raster] : done.rasters)
+        if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
     done.retired.clear(); // here, on the frames' thread
     if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file, while the rasters made ahead leave room for those of the next scene.
@@ -535,7 +540,7 @@ void ArtCache::askAhead(const ArtRef& art, bool urgent) {
     Key asked{document.serial(), art.elementId, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
               {static_cast<int>(std::lround(deviceScaleX_ * 1000)), static_cast<int>(std::lround(deviceScaleY_ * 1000))}};
     if (!prefetchAsked_.insert(asked).second && !urgent) return;
-    prefetcher_->add({document.serial(), document.path(), art.elementId, deviceScaleX_, deviceScaleY_}, urgent);
+    prefetcher_->add({document.serial(), document.path(), art.elementId, deviceScaleX_, deviceScaleY_, urgent});
 }
 
 void ArtCache::prepareNow(const std::vector<ArtRef>& art) {

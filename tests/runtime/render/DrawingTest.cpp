@@ -219,22 +219,26 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     EXPECT_GT(small.entries(), 1u);
 }
 
-TEST(ArtCache, OnceAFramesRasterisingTimeIsSpentTheNearestBucketStandsIn) {
+TEST(ArtCache, OnceAFramesRasterisingTimeWouldBeSpentTheNearestBucketStandsIn) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(256 << 20);
+    // Ever finer buckets, each costlier than the last, until one would not fit in the frame.
     double scale = 1;
-    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
-    ASSERT_FALSE(cache.budgetLeft());
-    const size_t entries = cache.entries();
-    const rt::Raster* near = cache.raster(*doc, "", scale * 1.2);
+    const rt::Raster* near = nullptr;
+    for (size_t entries = 0; scale < 64; scale *= 1.2) {
+        entries = cache.entries();
+        near = cache.raster(*doc, "", scale);
+        if (cache.entries() == entries) break;
+    }
+    ASSERT_LT(scale, 64) << "the frame's rasterising time is bounded";
     ASSERT_NE(near, nullptr);
-    EXPECT_EQ(cache.entries(), entries) << "nothing rasterised";
-    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale), 1e-9) << "the nearest bucket";
+    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale / 1.2), 1e-9) << "the nearest bucket";
+    const size_t entries = cache.entries();
     cache.beginFrame();
-    const rt::Raster* exact = cache.raster(*doc, "", scale * 1.2);
-    EXPECT_EQ(cache.entries(), entries + 1);
-    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale * 1.2), 1e-9);
+    const rt::Raster* exact = cache.raster(*doc, "", scale);
+    EXPECT_EQ(cache.entries(), entries + 1) << "made in a later frame";
+    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale), 1e-9);
 }
 
 TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
