@@ -108,8 +108,9 @@ void GameMain::frameOneSetup() {
 }
 
 void GameMain::prepareScene(int index) {
-    // Scene i is frame i + 1 of the main clip.
-    if (index < 0 || index >= StepRegistry::kSceneCount) return;
+    // Scene i is frame i + 1 of the main clip; after the last the title comes again.
+    index = index >= StepRegistry::kSceneCount ? 0 : index;
+    if (index < 0) return;
     if (auto library = rt::Library::installed()) rt::ArtCache::current().prepare(library->drawingsOn("Main", index + 1));
 }
 

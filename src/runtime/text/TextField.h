@@ -116,6 +116,8 @@ public:
     void paintContent(cairo_t* cr, double deviceScale) const override;
 
 private:
+    friend class TextLayouts;
+    void dropLayout() const; // made again when next needed
     TextFormat resolved(const TextFormat& f) const;
     void replaceAll(std::string text, std::vector<TextFormat> formats);
     void changed();
