@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "runtime/core/Log.h"
@@ -40,6 +41,14 @@ constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
+constexpr double kTimedPixels = 64 * 64; // smaller rasters cost mostly their setting up
+
+// Time on the prefetch thread's own clock: its waits for the frames' thread do not count.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Never destroyed: documents held by other statics may die after every ordinary static.
 std::vector<ArtCache*>& liveCaches() {
@@ -169,6 +178,7 @@ public:
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
         std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
+        std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
     };
 
     Prefetcher() : thread_([this] { run(); }) {}
@@ -245,7 +255,12 @@ private:
             try {
                 auto& copy = copies_[job.path];
                 if (!copy) copy = SvgDocument::load(job.path, false);
+                const double start = threadCpuMs();
                 made = makeAhead(*copy, job.serial, job.elementId, job.scaleX, job.scaleY);
+                double pixels = 0;
+                for (const auto& one : made) pixels += double(one.second->width) * one.second->height;
+                std::lock_guard lock(mutex_);
+                if (pixels >= kTimedPixels) done_.speeds.emplace_back(job.serial, (threadCpuMs() - start) / pixels);
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
@@ -324,8 +339,9 @@ bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs;
 // Guessed from what rasterising took lately, so that the frame's budget holds before the
 // raster is made rather than after; the first of a frame may take up to a whole frame's budget
 // (larger ones wait for the prefetch thread or stay resampled from what stands in).
-bool ArtCache::affordable(double pixels) const {
-    const double guess = pixels * msPerPixel_;
+bool ArtCache::affordable(double pixels, unsigned long serial) const {
+    auto speed = speedOf_.find(serial);
+    const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
     return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 3 * kRasterBudgetMs);
 }
 
@@ -335,8 +351,10 @@ const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::uni
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rasterMsThisFrame_ += ms;
     noteWork(key, ms);
-    if (const double pixels = double(made->width) * made->height; pixels >= 64 * 64)
+    if (const double pixels = double(made->width) * made->height; pixels >= kTimedPixels) {
         msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
+        if (std::get<0>(key) != kTreeDocument) speedOf_[std::get<0>(key)] = ms / pixels;
+    }
     return insert(key, std::move(made));
 }
 
@@ -361,7 +379,7 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     const Rectangle b = document.bounds(elementId);
     const double scale = std::pow(2.0, bucket / 4.0);
-    if (!affordable(b.width * b.height * scale * scale)) {
+    if (!affordable(b.width * b.height * scale * scale, document.serial())) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
         forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
@@ -518,6 +536,7 @@ void ArtCache::adoptPrefetched() {
     for (auto& [key, raster] : done.rasters)
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
     done.retired.clear(); // here, on the frames' thread
+    for (const auto& [serial, speed] : done.speeds) speedOf_.try_emplace(serial, speed);
     if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file, while the rasters made ahead leave room for those of the next scene.
     if (pinnedBytes_ > budget_ / 4) return;
@@ -611,6 +630,7 @@ void ArtCache::erase(std::map<Key, Entry>::iterator it) {
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
+    speedOf_.erase(serial);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (std::get<0>(it->first) == serial)
             erase(it++);
@@ -623,6 +643,7 @@ void ArtCache::clear() {
     entries_.clear();
     prefetchAsked_.clear();
     preparing_.clear();
+    speedOf_.clear();
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
@@ -146,7 +147,8 @@ private:
     void forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket, size_t most,
                          Visit visit);
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
-    bool affordable(double pixels) const;
+    // Whether rasterising this many pixels of a document (0: any) fits in the frame's budget.
+    bool affordable(double pixels, unsigned long serial = 0) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
@@ -177,6 +179,7 @@ private:
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
     double rasterMsThisFrame_ = 0;
     double msPerPixel_ = kGuessMsPerMegapixel / 1e6; // rasterising speed, as timed lately
+    std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
     FrameWork frameWork_;
     std::vector<ArtRef> preparing_; // asked before prefetching was on
     int treeBakesThisFrame_ = 0;
