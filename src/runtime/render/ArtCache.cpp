@@ -37,6 +37,7 @@ constexpr double kPrefetchBucketSide = 960; // backdrops are not kept twice
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
+constexpr int kNoBucket = INT_MIN;
 constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
@@ -172,7 +173,10 @@ public:
         std::string elementId;
         double scaleX = 1, scaleY = 1;
         bool urgent = false; // asked for the next scene, not just ahead of need
-        bool sameAs(const Job& other) const { return serial == other.serial && elementId == other.elementId; }
+        int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
+        bool sameAs(const Job& other) const {
+            return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
+        }
     };
     struct Done {
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
@@ -214,10 +218,17 @@ public:
     }
 
     // What the prefetch thread makes of a drawing (see Prefetcher::Job); nothing that failed to draw.
-    static std::vector<std::pair<Key, std::unique_ptr<Raster>>> makeAhead(const SvgDocument& copy, unsigned long serial,
-                                                                           const std::string& elementId, double scaleX,
-                                                                           double scaleY) {
+    static std::vector<std::pair<Key, std::unique_ptr<Raster>>> makeAhead(const SvgDocument& copy, const Job& job) {
+        const unsigned long serial = job.serial;
+        const std::string& elementId = job.elementId;
+        const double scaleX = job.scaleX, scaleY = job.scaleY;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> made;
+        std::string error;
+        if (job.bucket != kNoBucket) {
+            auto raster = rasterise(copy, elementId, std::pow(2.0, job.bucket / 4.0), &error);
+            if (error.empty()) made.emplace_back(Key{serial, elementId, job.bucket, {}}, std::move(raster));
+            return made;
+        }
         const Rectangle b = copy.bounds(elementId);
         const Matrix stageScale{scaleX, 0, 0, scaleY, 0, 0};
         std::array<int, 6> cell{};
@@ -225,7 +236,6 @@ public:
         if (b.isEmpty() || !bakeCell(b, stageScale, cell, step)) return made;
         const Matrix snapped = snappedMatrix(cell, step);
         if (tooBigToBake(snapped.transformRect(b))) return made;
-        std::string error;
         auto raster = bake(copy, elementId, snapped, &error);
         if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
         // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
@@ -256,7 +266,7 @@ private:
                 auto& copy = copies_[job.path];
                 if (!copy) copy = SvgDocument::load(job.path, false);
                 const double start = threadCpuMs();
-                made = makeAhead(*copy, job.serial, job.elementId, job.scaleX, job.scaleY);
+                made = makeAhead(*copy, job);
                 double pixels = 0;
                 for (const auto& one : made) pixels += double(one.second->width) * one.second->height;
                 std::lock_guard lock(mutex_);
@@ -390,7 +400,12 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
                 nearest = &r;
             }
         });
-        if (nearest) return nearest;
+        if (nearest) {
+            // Made on the prefetch thread, when there is one, rather than in a later frame.
+            if (prefetcher_ && prefetchAsked_.insert(key).second)
+                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, bucket});
+            return nearest;
+        }
     }
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
@@ -566,8 +581,9 @@ void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
     for (const auto& one : art) {
         if (!one.document) continue;
         try {
-            for (auto& [key, raster] : Prefetcher::makeAhead(*one.document, one.document->serial(), one.elementId,
-                                                             deviceScaleX_, deviceScaleY_))
+            for (auto& [key, raster] : Prefetcher::makeAhead(
+                     *one.document, {one.document->serial(), one.document->path(), one.elementId, deviceScaleX_,
+                                     deviceScaleY_}))
                 adopt(std::move(key), std::move(raster));
         } catch (const std::exception& e) {
             trace(std::string("artError: ") + e.what());

@@ -310,4 +310,24 @@ TEST(ArtCache, PreparedArtIsMadeOnThePrefetchThreadBeforeItShows) {
     EXPECT_EQ(cache.frameWork().rasters, 0) << "nothing rasterised on the frames' thread";
 }
 
+TEST(ArtCache, ABucketTooCostlyForTheFrameIsMadeOnThePrefetchThreadWhileTheNearestStandsIn) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    ASSERT_TRUE(cache.raster(*doc, "dot", 1));
+    const rt::Raster* standIn = cache.raster(*doc, "dot", 64);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_DOUBLE_EQ(standIn->scale, 1) << "far too large for one frame: the raster made stands in";
+    const rt::Raster* made = standIn;
+    for (int frame = 0; frame < 5000 && made->scale != 64; ++frame) {
+        cache.beginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        made = cache.raster(*doc, "dot", 64);
+        EXPECT_EQ(cache.frameWork().rasters, 0) << "not on the frames' thread";
+    }
+    EXPECT_DOUBLE_EQ(made->scale, 64);
+    EXPECT_EQ(made->alphaAt({70, 70}), 255) << "the dot";
+}
+
 } // namespace
