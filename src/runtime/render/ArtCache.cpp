@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -42,7 +43,18 @@ constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
+constexpr size_t kMaxWaiting = 512;
 constexpr double kTimedPixels = 64 * 64; // smaller rasters cost mostly their setting up
+
+// Rasters are made on two threads and freed on one: without this each thread's heap keeps what
+// was freed in it, and large blocks stop coming from the system once one has been freed.
+void settleHeap() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    });
+}
 
 // Time on the prefetch thread's own clock: its waits for the frames' thread do not count.
 double threadCpuMs() {
@@ -185,7 +197,7 @@ public:
         std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
     };
 
-    Prefetcher() : thread_([this] { run(); }) {}
+    Prefetcher() : thread_((settleHeap(), [this] { run(); })) {}
     ~Prefetcher() {
         {
             std::lock_guard lock(mutex_);
@@ -470,7 +482,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         Matrix snapped = snappedMatrix(cell, step);
         Rectangle device = snapped.transformRect(b);
         if (!firstSight &&
-            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
+            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height, document.serial()))) {
             sightings_[key] = frame_;
             return {};
         }
@@ -594,6 +606,9 @@ void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
 void ArtCache::prepare(const std::vector<ArtRef>& art) {
     if (!prefetcher_) {
         preparing_.insert(preparing_.end(), art.begin(), art.end());
+        // Without prefetching ever (headless) only the latest asks could still matter.
+        if (preparing_.size() > kMaxWaiting)
+            preparing_.erase(preparing_.begin(), preparing_.end() - static_cast<std::ptrdiff_t>(kMaxWaiting));
         return;
     }
     // Pushed to the front one by one: reversed so that the first given is made first.

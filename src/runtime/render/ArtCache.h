@@ -56,7 +56,7 @@ struct Blit {
 // runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
-    static constexpr size_t kDefaultBudgetMb = 96;
+    static constexpr size_t kDefaultBudgetMb = 48;
     explicit ArtCache(size_t byteBudget = kDefaultBudgetMb << 20);
     ~ArtCache();
 
