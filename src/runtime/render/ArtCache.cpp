@@ -359,12 +359,13 @@ bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& eleme
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
 
 // Guessed from what rasterising took lately, so that the frame's budget holds before the
-// raster is made rather than after; the first of a frame may take up to a whole frame's budget
-// (larger ones wait for the prefetch thread or stay resampled from what stands in).
+// raster is made rather than after. The first of a frame may take up to three budgets; larger
+// ones are left to the prefetch thread, or without one made anyway as the frame's only raster.
 bool ArtCache::affordable(double pixels, unsigned long serial) const {
     auto speed = speedOf_.find(serial);
     const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
-    return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 3 * kRasterBudgetMs);
+    return rasterMsThisFrame_ + guess <= kRasterBudgetMs ||
+           (rasterMsThisFrame_ == 0 && (guess <= 3 * kRasterBudgetMs || !prefetcher_));
 }
 
 const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {

@@ -298,7 +298,8 @@ TEST(ArtCache, PreparedArtIsMadeOnThePrefetchThreadBeforeItShows) {
         return blit.raster && cache.entries() == entries; // there already, not made now
     };
     const rt::Matrix onStage{2, 0, 0, 2, 512, 300};
-    for (int frame = 0; frame < 2000 && !(ready("ring", onStage) && ready("dot", onStage)); ++frame) {
+    // A bake and a scale bucket each, made before the whole file (asked later, behind them).
+    for (int frame = 0; frame < 2000 && cache.entries() < 4; ++frame) {
         cache.beginFrame(2, 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
