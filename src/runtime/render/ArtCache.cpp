@@ -44,6 +44,7 @@ constexpr double kTreePad = 2;             // anti-aliasing just outside the mea
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
 constexpr size_t kMaxWaiting = 512;
+constexpr double kSmallPixels = 200.0 * 200.0;
 constexpr double kTimedPixels = 64 * 64; // smaller rasters cost mostly their setting up
 
 // Rasters are made on two threads and freed on one: without this each thread's heap keeps what
@@ -358,14 +359,15 @@ bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& eleme
 
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
 
-// Guessed from what rasterising took lately, so that the frame's budget holds before the
-// raster is made rather than after. The first of a frame may take up to three budgets; larger
-// ones are left to the prefetch thread, or without one made anyway as the frame's only raster.
+// With a prefetch thread to hand work to, the cost is guessed from what rasterising took lately,
+// so that the frame's budget holds before the raster is made rather than after; the first of a
+// frame may take up to three budgets. Without one, small rasters are always made and larger ones
+// while the budget is not spent.
 bool ArtCache::affordable(double pixels, unsigned long serial) const {
+    if (!prefetcher_) return pixels <= kSmallPixels || budgetLeft();
     auto speed = speedOf_.find(serial);
     const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
-    return rasterMsThisFrame_ + guess <= kRasterBudgetMs ||
-           (rasterMsThisFrame_ == 0 && (guess <= 3 * kRasterBudgetMs || !prefetcher_));
+    return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 3 * kRasterBudgetMs);
 }
 
 const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {

@@ -77,7 +77,8 @@ public:
     // first time is baked at once (it has no raster to stand in); a new transform of one already
     // shown once it is asked for in two successive frames, so drawings in motion are not
     // re-rendered every frame. At most kBakesPerFrame per frame, and rasters only
-    // within kRasterBudgetMs of rasterising (guessed before each), so a new scene does not stall one frame.
+    // within kRasterBudgetMs of rasterising (guessed before each while prefetching), so a new
+    // scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
