@@ -561,7 +561,7 @@ void ArtCache::prefetchFiles(bool on) {
 
 void ArtCache::adoptPrefetched() {
     Prefetcher::Done done = prefetcher_->takeDone();
-    for (auto& [key, raster] : done.urgentRasters) adopt(std::move(key), std::move(raster));
+    for (auto& [key, raster] : done.urgentRasters) adopt(std::move(key), std::move(raster), true);
     // Art merely ahead of need must leave room for the next scene's.
     for (auto& [key, raster] : done.rasters)
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
@@ -573,13 +573,22 @@ void ArtCache::adoptPrefetched() {
     for (const auto& file : SvgDocument::loadedFiles()) askAhead({file, ""}, false);
 }
 
-void ArtCache::adopt(Key key, std::unique_ptr<Raster> raster) {
-    if (entries_.count(key)) return;
-    const size_t size = raster->bytes();
-    insert(key, std::move(raster));
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        found->second.pinned = true;
-        pinnedBytes_ += size;
+void ArtCache::adopt(Key key, std::unique_ptr<Raster> raster, bool prepared) {
+    if (!entries_.count(key)) insert(key, std::move(raster));
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    if (prepared) preparedKeys_.push_back(key);
+    if (found->second.pinned) return;
+    found->second.pinned = true;
+    pinnedBytes_ += found->second.raster->bytes();
+}
+
+void ArtCache::unpinPrepared() {
+    for (const Key& key : std::exchange(preparedKeys_, {})) {
+        auto found = entries_.find(key);
+        if (found == entries_.end() || !found->second.pinned) continue;
+        found->second.pinned = false;
+        pinnedBytes_ -= found->second.raster->bytes();
     }
 }
 
@@ -599,7 +608,7 @@ void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
             for (auto& [key, raster] : Prefetcher::makeAhead(
                      *one.document, {one.document->serial(), one.document->path(), one.elementId, deviceScaleX_,
                                      deviceScaleY_}))
-                adopt(std::move(key), std::move(raster));
+                adopt(std::move(key), std::move(raster), true);
         } catch (const std::exception& e) {
             trace(std::string("artError: ") + e.what());
         }
@@ -614,6 +623,8 @@ void ArtCache::prepare(const std::vector<ArtRef>& art) {
             preparing_.erase(preparing_.begin(), preparing_.end() - static_cast<std::ptrdiff_t>(kMaxWaiting));
         return;
     }
+    // What was made for the scene now showing need not outstay it.
+    unpinPrepared();
     // Pushed to the front one by one: reversed so that the first given is made first.
     for (auto it = art.rbegin(); it != art.rend(); ++it)
         if (it->document && !it->document->path().empty()) askAhead(*it, true);
@@ -677,6 +688,7 @@ void ArtCache::clear() {
     entries_.clear();
     prefetchAsked_.clear();
     preparing_.clear();
+    preparedKeys_.clear();
     speedOf_.clear();
     sightings_.clear();
     treeSightings_.clear();

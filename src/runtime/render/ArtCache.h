@@ -87,8 +87,8 @@ public:
     // keeps those rasters while they take at most half the bound; off by default.
     void prefetchFiles(bool on);
     // Art about to show (the next scene's): made on the prefetch thread before anything else
-    // queued, at the stage's scale on whole pixels and at its scale bucket, and kept like the
-    // files baked ahead. Asked while prefetching is off, it waits until it is on.
+    // queued, at the stage's scale on whole pixels and at its scale bucket, and kept until the
+    // next call. Asked while prefetching is off, it waits until it is on.
     void prepare(const std::vector<ArtRef>& art);
     // The same made at once on this thread: for what the first frame shows, before it is drawn.
     void prepareNow(const std::vector<ArtRef>& art);
@@ -157,7 +157,9 @@ private:
     void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
     void askAhead(const ArtRef& art, bool urgent);
-    void adopt(Key key, std::unique_ptr<Raster> raster);
+    // Kept pinned; `prepared` ones until the next prepare (the scene they were made for has begun).
+    void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
+    void unpinPrepared();
     void noteWork(const Key& key, double ms);
     class Prefetcher;
     void trim(const Key& keep);
@@ -183,6 +185,7 @@ private:
     std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
     FrameWork frameWork_;
     std::vector<ArtRef> preparing_; // asked before prefetching was on
+    std::vector<Key> preparedKeys_; // made for the scene about to show
     int treeBakesThisFrame_ = 0;
 };
 
