@@ -112,8 +112,14 @@ int main(int argc, char** argv) {
         auto last = Clock::now();
         auto deadline = last;
         const bool tellSlow = std::getenv("BENCH_SLOW_FRAMES") != nullptr;
+        auto tickStart = last;
+        rt::ArtCache::FrameWork drawnArt; // the art counters after the last drawing
+        runtime.setTickHook(rt::TickPhase::Timers, "bench-tick", [&] { tickStart = Clock::now(); });
         runtime.setTickHook(rt::TickPhase::Draw, "bench-draw", [&] {
             auto ticked = Clock::now();
+            rt::ArtCache::FrameWork tickArt = rt::ArtCache::current().frameWork();
+            tickArt.rasters -= drawnArt.rasters;
+            tickArt.ms -= drawnArt.ms;
             if (kept) {
                 if (std::getenv("BENCH_FORGET")) keptFrame.forget();
                 rt::DamageRegion damage = renderer.drawStage(stage, 1, 1, keptFrame);
@@ -152,9 +158,18 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            if (tellSlow && ms > 16)
-                std::printf("slow frame in %s: %.1f ms, of which drawing %.1f ms\n", sceneName().c_str(), ms,
-                            std::chrono::duration<double, std::milli>(now - ticked).count());
+            if (tellSlow && ms > 16) {
+                auto span = [](Clock::time_point a, Clock::time_point b) {
+                    return std::chrono::duration<double, std::milli>(b - a).count();
+                };
+                const auto& art = rt::ArtCache::current().frameWork();
+                std::printf("slow frame in %s: %.1f ms: before the tick %.1f, tick %.1f (art %d, %.1f ms), drawing "
+                            "%.1f (art %d, %.1f ms; slowest %.1f ms %s)\n",
+                            sceneName().c_str(), ms, span(last, tickStart), span(tickStart, ticked), tickArt.rasters,
+                            tickArt.ms, span(ticked, now), art.rasters, art.ms,
+                            art.slowestMs, art.slowest.c_str());
+            }
+            drawnArt = rt::ArtCache::current().frameWork();
             deadline += period;
             if (deadline > now)
                 std::this_thread::sleep_until(deadline);
@@ -164,6 +179,7 @@ int main(int argc, char** argv) {
         });
         result = game::runAutoplay(runtime, "");
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");
+        runtime.removeTickHook(rt::TickPhase::Timers, "bench-tick");
         cairo_destroy(cr);
         std::printf("%s frames, tick and drawing:\n", kept ? "kept" : "whole");
         stats.print(std::cout);

@@ -27,6 +27,7 @@
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
 #include "runtime/render/ArtCache.h"
+#include "runtime/text/TextLayouts.h"
 #include "runtime/render/FrameStats.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "runtime/sdl/Window.h"
@@ -59,6 +60,9 @@ void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withS
     rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
     const double artMb = rt::Settings::current().number(rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb);
     if (std::isfinite(artMb)) rt::ArtCache::current().setByteBudget(static_cast<size_t>(std::clamp(artMb, 8.0, 4096.0)) << 20);
+    const double textMb = rt::Settings::current().number(rt::Settings::TEXT_CACHE_MB, rt::TextLayouts::kDefaultBudgetMb);
+    if (std::isfinite(textMb))
+        rt::TextLayouts::shared().setByteBudget(static_cast<size_t>(std::clamp(textMb, 1.0, 1024.0)) << 20);
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
     corvane::DesktopDevicePlugin::install();

@@ -75,6 +75,8 @@ protected:
     void onNextGameEvent(rt::Event& event);
     void installMainFrameActions();
     void startAdverts();
+    // Has the art of a scene rasterised ahead, while the one before it (or the preloader) shows.
+    static void prepareScene(int index);
     // Frame 1 of the main clip, on every visit to the title.
     virtual void checkConsent(const std::shared_ptr<rt::MovieClip>& main);
 

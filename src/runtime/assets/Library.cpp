@@ -1,8 +1,10 @@
 #include "runtime/assets/Library.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "runtime/assets/ClassRegistry.h"
@@ -271,6 +273,39 @@ bool Library::hasSymbol(const std::string& name) {
 std::shared_ptr<DisplayObject> Library::build(const std::string& name) const { return impl_->build(name); }
 
 bool Library::has(const std::string& name) const { return impl_->symbols.count(name) != 0; }
+
+std::vector<ArtRef> Library::drawingsOn(const std::string& name, int frame) const {
+    std::vector<ArtRef> found;
+    std::set<std::pair<const SvgDocument*, std::string>> seenArt;
+    std::set<std::string> seenSymbols{name};
+    std::vector<const ItemDef*> pending;
+    auto addSymbol = [&](const SymbolDef& def, std::optional<int> onFrame) {
+        for (const auto& layer : def.layers)
+            for (size_t i = 0; i < layer.size(); ++i) {
+                const KeyDef& key = layer[i];
+                // A keyframe without an end lasts until the next one (as the timeline places it).
+                const int last = key.to ? *key.to : i + 1 < layer.size() ? layer[i + 1].frame - 1 : INT_MAX;
+                if (key.item && (!onFrame || (key.frame <= *onFrame && *onFrame <= last)))
+                    pending.push_back(key.item.get());
+            }
+        for (const auto& state : def.states)
+            for (const auto& part : state)
+                if (part.item) pending.push_back(part.item.get());
+    };
+    auto root = impl_->symbols.find(name);
+    if (root == impl_->symbols.end()) return found;
+    addSymbol(root->second, frame);
+    while (!pending.empty()) {
+        const ItemDef* item = pending.back();
+        pending.pop_back();
+        if (item->kind == ItemDef::Kind::Art && item->document &&
+            seenArt.emplace(item->document.get(), item->element).second)
+            found.push_back({item->document, item->element});
+        if (item->kind != ItemDef::Kind::Symbol || !seenSymbols.insert(item->symbol).second) continue;
+        if (auto it = impl_->symbols.find(item->symbol); it != impl_->symbols.end()) addSymbol(it->second, std::nullopt);
+    }
+    return found;
+}
 
 std::vector<SymbolInfo> Library::symbols() const {
     std::vector<SymbolInfo> out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/core/DisplayObject.h"
+#include "runtime/render/ArtCache.h"
 
 namespace rt {
 
@@ -49,6 +50,10 @@ public:
     bool has(const std::string& name) const;
     std::vector<SymbolInfo> symbols() const; // sorted by name
     std::optional<SymbolInfo> info(const std::string& name) const;
+    // The drawings a symbol shows on a frame (from 1), with all that the symbols placed there
+    // show on any frame or state, each once: what to rasterise before that frame shows. Empty
+    // for an unknown symbol.
+    std::vector<ArtRef> drawingsOn(const std::string& name, int frame) const;
 
     ~Library();
 

@@ -23,6 +23,7 @@ const char* const kKnown[] = {
     Settings::PROMO_HOST,         Settings::PROMO_IMAGE_HOST,        Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
     Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
     Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,       Settings::ART_CACHE_MB,
+    Settings::TEXT_CACHE_MB,
 };
 
 bool known(const std::string& name) {

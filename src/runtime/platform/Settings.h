@@ -45,6 +45,7 @@ public:
     static constexpr const char* HTTP_TIMEOUT_MS = "httpTimeoutMs";
     static constexpr const char* SIMULATED_ADVERTS = "simulatedAdverts";
     static constexpr const char* ART_CACHE_MB = "artCacheMb"; // the art cache's bound, in megabytes
+    static constexpr const char* TEXT_CACHE_MB = "textCacheMb"; // the text layouts' bound, in megabytes
 
     // Placeholders of the right shapes (no real accounts).
     Settings();

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "runtime/core/Log.h"
@@ -36,10 +38,31 @@ constexpr double kPrefetchBucketSide = 960; // backdrops are not kept twice
 constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
+constexpr int kNoBucket = INT_MIN;
 constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
+constexpr size_t kMaxWaiting = 512;
+constexpr double kSmallPixels = 200.0 * 200.0;
+constexpr double kTimedPixels = 64 * 64; // smaller rasters cost mostly their setting up
+
+// Rasters are made on two threads and freed on one: without this each thread's heap keeps what
+// was freed in it, and large blocks stop coming from the system once one has been freed.
+void settleHeap() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_ARENA_MAX, 2);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    });
+}
+
+// Time on the prefetch thread's own clock: its waits for the frames' thread do not count.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // Never destroyed: documents held by other statics may die after every ordinary static.
 std::vector<ArtCache*>& liveCaches() {
@@ -154,22 +177,33 @@ bool tooBigToBake(const Rectangle& device) {
 
 } // namespace
 
-// Bakes whole files on a thread of its own, each from the thread's own copy of the file, so that
-// a large backdrop is ready before the scene that shows it. It runs only on time the frames leave.
+// Bakes art on a thread of its own, each from the thread's own copy of the file, so that a large
+// backdrop is ready before the scene that shows it. It runs only on time the frames leave. A copy
+// lives while jobs of its file are queued, then goes back to the frames' thread to be destroyed
+// there (a document's end touches the art caches).
 class ArtCache::Prefetcher {
 public:
+    // A drawing to bake at the stage's scale on whole pixels and, unless large, to rasterise at
+    // the stage's scale bucket; measured here too, so the frames' thread never opens the file.
     struct Job {
-        Key key;
+        unsigned long serial = 0; // of the frames' thread's document
         std::string path;
-        Matrix m;          // baked at this transform ...
-        double scale = 0;  // ... or, when above 0, rasterised at this bucket scale
+        std::string elementId;
+        double scaleX = 1, scaleY = 1;
+        bool urgent = false; // asked for the next scene, not just ahead of need
+        int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
+        bool sameAs(const Job& other) const {
+            return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
+        }
     };
     struct Done {
-        Key key;
-        std::unique_ptr<Raster> raster;
+        std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
+        std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
+        std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
+        std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
     };
 
-    Prefetcher() : thread_([this] { run(); }) {}
+    Prefetcher() : thread_((settleHeap(), [this] { run(); })) {}
     ~Prefetcher() {
         {
             std::lock_guard lock(mutex_);
@@ -179,20 +213,56 @@ public:
         thread_.join();
         copies_.clear(); // on the owner's thread, which the art caches belong to
     }
+    // Urgent jobs go before everything already queued.
     void add(Job job) {
         {
             std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
+            if (job.urgent) {
+                std::erase_if(jobs_, [&](const Job& queued) { return queued.sameAs(job); });
+                jobs_.push_front(std::move(job));
+            }
+            else
+                jobs_.push_back(std::move(job));
         }
         wake_.notify_one();
     }
-    std::vector<Done> takeDone() {
+    Done takeDone() {
         std::lock_guard lock(mutex_);
         return std::exchange(done_, {});
     }
     bool idle() const {
         std::lock_guard lock(mutex_);
         return jobs_.empty() && !busy_;
+    }
+
+    // What the prefetch thread makes of a drawing (see Prefetcher::Job); nothing that failed to draw.
+    static std::vector<std::pair<Key, std::unique_ptr<Raster>>> makeAhead(const SvgDocument& copy, const Job& job) {
+        const unsigned long serial = job.serial;
+        const std::string& elementId = job.elementId;
+        const double scaleX = job.scaleX, scaleY = job.scaleY;
+        std::vector<std::pair<Key, std::unique_ptr<Raster>>> made;
+        std::string error;
+        if (job.bucket != kNoBucket) {
+            auto raster = rasterise(copy, elementId, std::pow(2.0, job.bucket / 4.0), &error);
+            if (error.empty()) made.emplace_back(Key{serial, elementId, job.bucket, {}}, std::move(raster));
+            return made;
+        }
+        const Rectangle b = copy.bounds(elementId);
+        const Matrix stageScale{scaleX, 0, 0, scaleY, 0, 0};
+        std::array<int, 6> cell{};
+        double step = 1;
+        if (b.isEmpty() || !bakeCell(b, stageScale, cell, step)) return made;
+        const Matrix snapped = snappedMatrix(cell, step);
+        if (tooBigToBake(snapped.transformRect(b))) return made;
+        auto raster = bake(copy, elementId, snapped, &error);
+        if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
+        // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
+        // drawing that grows or turns, until its own raster is made.
+        if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) return made;
+        const int bucket = bucketOf(std::max(scaleX, scaleY));
+        raster = rasterise(copy, elementId, std::pow(2.0, bucket / 4.0), &error);
+        if (error.empty()) made.emplace_back(Key{serial, elementId, bucket, {}}, std::move(raster));
+        return made;
     }
 
 private:
@@ -209,17 +279,23 @@ private:
                 jobs_.pop_front();
                 busy_ = true;
             }
-            std::unique_ptr<Raster> raster;
-            std::string error;
+            std::vector<std::pair<Key, std::unique_ptr<Raster>>> made;
             try {
                 auto& copy = copies_[job.path];
                 if (!copy) copy = SvgDocument::load(job.path, false);
-                raster = job.scale > 0 ? rasterise(*copy, "", job.scale, &error) : bake(*copy, "", job.m, &error);
+                const double start = threadCpuMs();
+                made = makeAhead(*copy, job);
+                double pixels = 0;
+                for (const auto& one : made) pixels += double(one.second->width) * one.second->height;
+                std::lock_guard lock(mutex_);
+                if (pixels >= kTimedPixels) done_.speeds.emplace_back(job.serial, (threadCpuMs() - start) / pixels);
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
             std::lock_guard lock(mutex_);
-            if (raster && error.empty()) done_.push_back({std::move(job.key), std::move(raster)});
+            for (auto& one : made) (job.urgent ? done_.urgentRasters : done_.rasters).push_back(std::move(one));
+            if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == job.path; }))
+                if (auto copy = copies_.extract(job.path)) done_.retired.push_back(std::move(copy.mapped()));
             busy_ = false;
         }
     }
@@ -227,7 +303,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;
-    std::vector<Done> done_;
+    Done done_;
     bool busy_ = false, stopping_ = false;
     std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
     std::thread thread_;                                              // last: starts once the rest is ready
@@ -288,13 +364,43 @@ bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& eleme
 
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
 
-bool ArtCache::affordable(double pixels) const { return pixels <= kSmallPixels || budgetLeft(); }
+// With a prefetch thread to hand work to, the cost is guessed from what rasterising took lately,
+// so that the frame's budget holds before the raster is made rather than after; the first of a
+// frame may take up to three budgets. Without one, small rasters are always made and larger ones
+// while the budget is not spent.
+bool ArtCache::affordable(double pixels, unsigned long serial) const {
+    if (!prefetcher_) return pixels <= kSmallPixels || budgetLeft();
+    auto speed = speedOf_.find(serial);
+    const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
+    return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 3 * kRasterBudgetMs);
+}
 
 const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {
     auto start = std::chrono::steady_clock::now();
     auto made = make();
-    rasterMsThisFrame_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rasterMsThisFrame_ += ms;
+    noteWork(key, ms);
+    if (const double pixels = double(made->width) * made->height; pixels >= kTimedPixels) {
+        msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
+        if (std::get<0>(key) != kTreeDocument) speedOf_[std::get<0>(key)] = ms / pixels;
+    }
     return insert(key, std::move(made));
+}
+
+void ArtCache::noteWork(const Key& key, double ms) {
+    ++frameWork_.rasters;
+    frameWork_.ms += ms;
+    if (ms < frameWork_.slowestMs) return;
+    frameWork_.slowestMs = ms;
+    std::string file = std::to_string(std::get<0>(key));
+    for (const auto& doc : SvgDocument::loadedFiles())
+        if (doc->serial() == std::get<0>(key)) file = doc->path();
+    const int bucket = std::get<2>(key);
+    frameWork_.slowest = file + "#" + std::get<1>(key) +
+                         (bucket == kTreeBucket ? " (subtree)" : bucket == kHitBucket      ? " (hit test)"
+                          : bucket == kBakedBucket ? " (baked)"
+                                                   : " (bucket " + std::to_string(bucket) + ")");
 }
 
 const Raster* ArtCache::raster(const SvgDocument& document, const std::string& elementId, double deviceScale) {
@@ -303,7 +409,7 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     const Rectangle b = document.bounds(elementId);
     const double scale = std::pow(2.0, bucket / 4.0);
-    if (!affordable(b.width * b.height * scale * scale)) {
+    if (!affordable(b.width * b.height * scale * scale, document.serial())) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
         forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
@@ -314,7 +420,12 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
                 nearest = &r;
             }
         });
-        if (nearest) return nearest;
+        if (nearest) {
+            // Made on the prefetch thread, when there is one, rather than in a later frame.
+            if (prefetcher_ && prefetchAsked_.insert(key).second)
+                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, bucket});
+            return nearest;
+        }
     }
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
@@ -339,7 +450,7 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
 const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale) {
     Key key{document.serial(), elementId, bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
-    return insert(key, rasterise(document, elementId, scale));
+    return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
 ArtCache::Entry* ArtCache::find(const Key& key) {
@@ -379,7 +490,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         Matrix snapped = snappedMatrix(cell, step);
         Rectangle device = snapped.transformRect(b);
         if (!firstSight &&
-            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height))) {
+            (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height, document.serial()))) {
             sightings_[key] = frame_;
             return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
@@ -472,7 +583,9 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
             raster->origin = {px0, py0};
             raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
             cairo_t* cr = cairo_create(raster->surface);
+            auto start = std::chrono::steady_clock::now();
             bool faithful = draw(cr, Matrix{local.a, local.b, local.c, local.d, local.tx - px0, local.ty - py0});
+            noteWork(key, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             cairo_destroy(cr);
             cairo_surface_flush(raster->surface);
             ++treeBakesThisFrame_;
@@ -488,44 +601,82 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
 }
 
 void ArtCache::prefetchFiles(bool on) {
-    if (on && !prefetcher_) prefetcher_ = std::make_unique<Prefetcher>();
+    if (on && !prefetcher_) {
+        prefetcher_ = std::make_unique<Prefetcher>();
+        prepare(std::exchange(preparing_, {}));
+    }
     if (!on) prefetcher_.reset();
 }
 
 void ArtCache::adoptPrefetched() {
-    for (auto& done : prefetcher_->takeDone()) {
-        if (entries_.count(done.key)) continue;
-        const size_t size = done.raster->bytes();
-        insert(done.key, std::move(done.raster));
-        if (auto found = entries_.find(done.key); found != entries_.end()) {
-            found->second.pinned = true;
-            pinnedBytes_ += size;
+    Prefetcher::Done done = prefetcher_->takeDone();
+    for (auto& [key, raster] : done.urgentRasters) adopt(std::move(key), std::move(raster), true);
+    // Art merely ahead of need must leave room for the next scene's.
+    for (auto& [key, raster] : done.rasters)
+        if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
+    done.retired.clear(); // here, on the frames' thread
+    for (const auto& [serial, speed] : done.speeds) speedOf_.try_emplace(serial, speed);
+    if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
+    // Every file, while the rasters made ahead leave room for those of the next scene.
+    if (pinnedBytes_ > budget_ / 4) return;
+    for (const auto& file : SvgDocument::loadedFiles()) askAhead({file, ""}, false);
+}
+
+void ArtCache::adopt(Key key, std::unique_ptr<Raster> raster, bool prepared) {
+    if (!entries_.count(key)) insert(key, std::move(raster));
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    if (prepared) preparedKeys_.push_back(key);
+    if (found->second.pinned) return;
+    found->second.pinned = true;
+    pinnedBytes_ += found->second.raster->bytes();
+}
+
+void ArtCache::unpinPrepared() {
+    for (const Key& key : std::exchange(preparedKeys_, {})) {
+        auto found = entries_.find(key);
+        if (found == entries_.end() || !found->second.pinned) continue;
+        found->second.pinned = false;
+        pinnedBytes_ -= found->second.raster->bytes();
+    }
+}
+
+void ArtCache::askAhead(const ArtRef& art, bool urgent) {
+    const SvgDocument& document = *art.document;
+    // Asked once per drawing and stage scale (the bucket stands for the scale).
+    Key asked{document.serial(), art.elementId, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
+              {static_cast<int>(std::lround(deviceScaleX_ * 1000)), static_cast<int>(std::lround(deviceScaleY_ * 1000))}};
+    if (!prefetchAsked_.insert(asked).second && !urgent) return;
+    prefetcher_->add({document.serial(), document.path(), art.elementId, deviceScaleX_, deviceScaleY_, urgent});
+}
+
+void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
+    for (const auto& one : art) {
+        if (!one.document) continue;
+        try {
+            for (auto& [key, raster] : Prefetcher::makeAhead(
+                     *one.document, {one.document->serial(), one.document->path(), one.elementId, deviceScaleX_,
+                                     deviceScaleY_}))
+                adopt(std::move(key), std::move(raster), true);
+        } catch (const std::exception& e) {
+            trace(std::string("artError: ") + e.what());
         }
     }
-    if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
-    // Every file at the stage's scale and on whole pixels, as backdrops stand; the largest first.
-    auto files = SvgDocument::loadedFiles();
-    std::sort(files.begin(), files.end(), [](const auto& x, const auto& y) {
-        return x->bounds().width * x->bounds().height > y->bounds().width * y->bounds().height;
-    });
-    const Matrix stageScale{deviceScaleX_, 0, 0, deviceScaleY_, 0, 0};
-    for (const auto& file : files) {
-        Rectangle b = file->bounds();
-        std::array<int, 6> cell{};
-        double step = 1;
-        if (b.isEmpty() || !bakeCell(b, stageScale, cell, step)) continue;
-        Matrix snapped = snappedMatrix(cell, step);
-        if (tooBigToBake(snapped.transformRect(b))) continue;
-        Key key{file->serial(), "", kBakedBucket, cell};
-        if (!entries_.count(key) && prefetchAsked_.insert(key).second) prefetcher_->add({key, file->path(), snapped});
-        // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
-        // drawing that grows or turns, until its own raster is made.
-        if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) continue;
-        const int bucket = bucketOf(std::max(deviceScaleX_, deviceScaleY_));
-        Key bucketKey{file->serial(), "", bucket, {}};
-        if (!entries_.count(bucketKey) && prefetchAsked_.insert(bucketKey).second)
-            prefetcher_->add({bucketKey, file->path(), {}, std::pow(2.0, bucket / 4.0)});
+}
+
+void ArtCache::prepare(const std::vector<ArtRef>& art) {
+    if (!prefetcher_) {
+        preparing_.insert(preparing_.end(), art.begin(), art.end());
+        // Without prefetching ever (headless) only the latest asks could still matter.
+        if (preparing_.size() > kMaxWaiting)
+            preparing_.erase(preparing_.begin(), preparing_.end() - static_cast<std::ptrdiff_t>(kMaxWaiting));
+        return;
     }
+    // What was made for the scene now showing need not outstay it.
+    unpinPrepared();
+    // Pushed to the front one by one: reversed so that the first given is made first.
+    for (auto it = art.rbegin(); it != art.rend(); ++it)
+        if (it->document && !it->document->path().empty()) askAhead(*it, true);
 }
 
 void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
@@ -536,6 +687,7 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
     rasterMsThisFrame_ = 0;
+    frameWork_ = {};
     if (treeSightings_.size() > 4096)
         for (auto it = treeSightings_.begin(); it != treeSightings_.end();)
             it = it->second.last + 1 < frame_ ? treeSightings_.erase(it) : std::next(it);
@@ -572,6 +724,7 @@ void ArtCache::erase(std::map<Key, Entry>::iterator it) {
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
+    speedOf_.erase(serial);
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (std::get<0>(it->first) == serial)
             erase(it++);
@@ -584,6 +737,9 @@ void ArtCache::clear() {
     entries_.clear();
     motionSightings_.clear();
     prefetchAsked_.clear();
+    preparing_.clear();
+    preparedKeys_.clear();
+    speedOf_.clear();
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();

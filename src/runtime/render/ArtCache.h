@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/core/Geometry.h"
 #include "runtime/render/MotionRasters.h"
@@ -19,6 +21,12 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace rt {
 
 class SvgDocument;
+
+// A drawing of a file: the whole file, or one element of it.
+struct ArtRef {
+    std::shared_ptr<const SvgDocument> document;
+    std::string elementId;
+};
 
 // One rasterisation of a drawing: pixel (0, 0) of `surface` is at user point `origin`, and one
 // user unit is `scale` pixels.
@@ -51,7 +59,7 @@ struct Blit {
 // runtime (Runtime::singleton), so tests start empty.
 class ArtCache {
 public:
-    static constexpr size_t kDefaultBudgetMb = 96;
+    static constexpr size_t kDefaultBudgetMb = 48;
     explicit ArtCache(size_t byteBudget = kDefaultBudgetMb << 20);
     ~ArtCache();
 
@@ -73,9 +81,9 @@ public:
     // shown once it is asked for in two successive frames, so drawings in motion are not
     // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
     // raster of their rotation and scale steps (MotionRasters; made when a step is asked for a
-    // second time), not exact. At most kBakesPerFrame
-    // per frame, and rasters larger than kSmallPixels only within kRasterBudgetMs of rasterising,
-    // so a new scene does not stall one frame.
+    // second time), not exact. At most kBakesPerFrame per frame, and rasters only within
+    // kRasterBudgetMs of rasterising (guessed before each while prefetching), so a new scene does
+    // not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
@@ -83,14 +91,28 @@ public:
     // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need, and
     // keeps those rasters while they take at most half the bound; off by default.
     void prefetchFiles(bool on);
+    // Art about to show (the next scene's): made on the prefetch thread before anything else
+    // queued, at the stage's scale on whole pixels and at its scale bucket, and kept until the
+    // next call. Asked while prefetching is off, it waits until it is on.
+    void prepare(const std::vector<ArtRef>& art);
+    // The same made at once on this thread: for what the first frame shows, before it is drawn.
+    void prepareNow(const std::vector<ArtRef>& art);
     static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
     static constexpr double kRasterBudgetMs = 4;
-    // Smaller rasters are cheap: only kBakesPerFrame holds them back.
-    static constexpr double kSmallPixels = 200.0 * 200.0;
+    // What a first raster is guessed to cost before any was timed.
+    static constexpr double kGuessMsPerMegapixel = 60;
     // Whether this frame has rasterising time left.
     bool budgetLeft() const;
+    // What the frame so far spent rasterising on the frames' thread (for profiling slow frames).
+    struct FrameWork {
+        int rasters = 0;
+        double ms = 0;
+        double slowestMs = 0;
+        std::string slowest; // file and element of the slowest
+    };
+    const FrameWork& frameWork() const { return frameWork_; }
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
@@ -131,7 +153,8 @@ private:
     void forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket, size_t most,
                          Visit visit);
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
-    bool affordable(double pixels) const;
+    // Whether rasterising this many pixels of a document (0: any) fits in the frame's budget.
+    bool affordable(double pixels, unsigned long serial = 0) const;
     const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Blit motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds, const Matrix& m);
     Entry* find(const Key& key);
@@ -139,6 +162,11 @@ private:
     void dropDocument(unsigned long serial);
     void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
+    void askAhead(const ArtRef& art, bool urgent);
+    // Kept pinned; `prepared` ones until the next prepare (the scene they were made for has begun).
+    void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
+    void unpinPrepared();
+    void noteWork(const Key& key, double ms);
     class Prefetcher;
     void trim(const Key& keep);
 
@@ -161,6 +189,11 @@ private:
     std::set<Key> prefetchAsked_;
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
     double rasterMsThisFrame_ = 0;
+    double msPerPixel_ = kGuessMsPerMegapixel / 1e6; // rasterising speed, as timed lately
+    std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
+    FrameWork frameWork_;
+    std::vector<ArtRef> preparing_; // asked before prefetching was on
+    std::vector<Key> preparedKeys_; // made for the scene about to show
     int treeBakesThisFrame_ = 0;
 };
 

@@ -95,8 +95,9 @@ std::vector<std::shared_ptr<const SvgDocument>> SvgDocument::loadedFiles() {
     std::vector<std::shared_ptr<const SvgDocument>> alive;
     std::erase_if(all.documents, [&](const std::weak_ptr<const SvgDocument>& weak) {
         auto doc = weak.lock();
-        if (doc) alive.push_back(std::move(doc));
-        return !doc;
+        if (!doc) return true;
+        alive.push_back(std::move(doc));
+        return false;
     });
     return alive;
 }

@@ -1,4 +1,5 @@
 #include "runtime/text/TextField.h"
+#include "runtime/text/TextLayouts.h"
 
 #include <pango/pangocairo.h>
 
@@ -58,21 +59,6 @@ std::string validUtf8(const std::string& s) {
     return out;
 }
 
-// A layout whose metrics do not depend on the target's scale: no hinting, unrounded positions.
-PangoLayout* newLayout() {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-    PangoLayout* layout = pango_layout_new(context);
-    g_object_unref(context);
-    return layout;
-}
-
 // The face of a format; `cjk` (may be null) is the fallback family for the field's language.
 PangoFontDescription* describe(const TextFormat& f, const char* cjk) {
     PangoFontDescription* d = pango_font_description_new();
@@ -92,7 +78,13 @@ TextField::TextField() : InteractiveObject(DisplayKind::Text), layoutVersion_(ne
 }
 
 TextField::~TextField() {
+    TextLayouts::shared().forget(*this);
+    dropLayout();
+}
+
+void TextField::dropLayout() const {
     if (layout_) g_object_unref(layout_);
+    layout_ = nullptr;
 }
 
 TextFormat TextField::resolved(const TextFormat& f) const {
@@ -264,12 +256,13 @@ void TextField::applyAutoSize() {
 
 PangoLayout* TextField::layout() const {
     if (dirty_ || !layout_) buildLayout();
+    TextLayouts::shared().used(*this, TextLayouts::estimate(text_.size()));
     return layout_;
 }
 
 void TextField::buildLayout() const {
     ensureFontConfig();
-    if (!layout_) layout_ = newLayout();
+    if (!layout_) layout_ = TextLayouts::shared().newLayout();
     dirty_ = false;
     const char* cjk = cjkFamilyFor(lang_);
     // Attributes of an earlier text would survive set_text: drop them first.

@@ -117,6 +117,8 @@ public:
     uint64_t contentKey() const override;
 
 private:
+    friend class TextLayouts;
+    void dropLayout() const; // made again when next needed
     TextFormat resolved(const TextFormat& f) const;
     void replaceAll(std::string text, std::vector<TextFormat> formats);
     void changed();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/assets/Library.h"
@@ -131,6 +132,27 @@ struct BadCase {
     const char* manifest;
     std::vector<std::string> expected; // fragments of the error message
 };
+
+TEST_F(LibraryTest, TellsTheDrawingsAFrameShowsWithThoseOfTheSymbolsPlacedThere) {
+    struct Case {
+        std::string symbol;
+        int frame;
+        std::set<std::string> drawings; // file#element
+    };
+    const std::vector<Case> cases = {
+        // the backdrop, and the button's states (the spinner has only a shape)
+        {"Scene", 1, {"dot.svg#", "dot.svg#dot", "dot.svg#square"}},
+        {"Walker", 3, {"dot.svg#dot"}}, // a keyframe without an end lasts until the next one
+        {"Spinner", 1, {}},
+        {"NoSuchSymbol", 1, {}},
+    };
+    for (const auto& c : cases) {
+        std::multiset<std::string> got;
+        for (const auto& art : rt::Library::current().drawingsOn(c.symbol, c.frame))
+            got.insert(std::filesystem::path(art.document->path()).filename().string() + "#" + art.elementId);
+        EXPECT_EQ(got, std::multiset<std::string>(c.drawings.begin(), c.drawings.end())) << c.symbol << " " << c.frame;
+    }
+}
 
 TEST(LibraryErrors, EachProblemNamesFileSymbolAndWhat) {
     const std::vector<BadCase> cases = {

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -40,6 +41,17 @@ TEST(SvgDocument, InkBoundsAreInUserCoordinatesWithTheSvgOriginAsRegistrationPoi
     drawing->setScaleX(2);
     expectRect(drawing->getBounds(nullptr), 60, 60, 20, 20);
     EXPECT_NEAR(drawing->width(), 40, 1);
+}
+
+TEST(SvgDocument, LoadedFilesListsEveryLiveFileEachTimeItIsAsked) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    auto count = [&] {
+        auto files = rt::SvgDocument::loadedFiles();
+        return std::count(files.begin(), files.end(), doc);
+    };
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 1) << "asking does not forget the files";
 }
 
 TEST(SvgDocument, BrokenOrMissingArtThrowsNamingTheFile) {
@@ -209,22 +221,26 @@ TEST(ArtCache, BakesTransformsHeldStillAtABoundedRateAndWithinTheBudget) {
     EXPECT_GT(small.entries(), 1u);
 }
 
-TEST(ArtCache, OnceAFramesRasterisingTimeIsSpentTheNearestBucketStandsIn) {
+TEST(ArtCache, OnceAFramesRasterisingTimeWouldBeSpentTheNearestBucketStandsIn) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(256 << 20);
+    // Ever finer buckets, each costlier than the last, until one would not fit in the frame.
     double scale = 1;
-    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
-    ASSERT_FALSE(cache.budgetLeft());
-    const size_t entries = cache.entries();
-    const rt::Raster* near = cache.raster(*doc, "", scale * 1.2);
+    const rt::Raster* near = nullptr;
+    for (size_t entries = 0; scale < 64; scale *= 1.2) {
+        entries = cache.entries();
+        near = cache.raster(*doc, "", scale);
+        if (cache.entries() == entries) break;
+    }
+    ASSERT_LT(scale, 64) << "the frame's rasterising time is bounded";
     ASSERT_NE(near, nullptr);
-    EXPECT_EQ(cache.entries(), entries) << "nothing rasterised";
-    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale), 1e-9) << "the nearest bucket";
+    EXPECT_NEAR(near->scale, rt::ArtCache::bucketScale(scale / 1.2), 1e-9) << "the nearest bucket";
+    const size_t entries = cache.entries();
     cache.beginFrame();
-    const rt::Raster* exact = cache.raster(*doc, "", scale * 1.2);
-    EXPECT_EQ(cache.entries(), entries + 1);
-    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale * 1.2), 1e-9);
+    const rt::Raster* exact = cache.raster(*doc, "", scale);
+    EXPECT_EQ(cache.entries(), entries + 1) << "made in a later frame";
+    EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale), 1e-9);
 }
 
 TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
@@ -269,6 +285,52 @@ TEST(ArtCache, ArtFilesAreBakedAheadAtTheStagesScaleAndKeptWhileOtherArtComesAnd
     }
     EXPECT_LE(cache.bytes(), cache.byteBudget());
     EXPECT_TRUE(bakedAhead()) << "kept while other art came and went";
+}
+
+TEST(ArtCache, PreparedArtIsMadeOnThePrefetchThreadBeforeItShows) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    cache.beginFrame(2, 2);
+    cache.prepare({{doc, "ring"}, {doc, "dot"}});
+    auto ready = [&](const std::string& element, const rt::Matrix& m) {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, element, m);
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    const rt::Matrix onStage{2, 0, 0, 2, 512, 300};
+    // A bake and a scale bucket each, made before the whole file (asked later, behind them).
+    for (int frame = 0; frame < 2000 && cache.entries() < 4; ++frame) {
+        cache.beginFrame(2, 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready("ring", onStage));
+    EXPECT_TRUE(ready("dot", onStage));
+    EXPECT_EQ(cache.baked(*doc, "ring", onStage).raster->alphaAt({0, -45}), 255) << "the ring's band";
+    // Turned, it starts from the scale bucket made ahead rather than from the file.
+    EXPECT_TRUE(cache.raster(*doc, "ring", 2));
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "nothing rasterised on the frames' thread";
+}
+
+TEST(ArtCache, ABucketTooCostlyForTheFrameIsMadeOnThePrefetchThreadWhileTheNearestStandsIn) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    ASSERT_TRUE(cache.raster(*doc, "dot", 1));
+    const rt::Raster* standIn = cache.raster(*doc, "dot", 64);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_DOUBLE_EQ(standIn->scale, 1) << "far too large for one frame: the raster made stands in";
+    const rt::Raster* made = standIn;
+    for (int frame = 0; frame < 5000 && made->scale != 64; ++frame) {
+        cache.beginFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        made = cache.raster(*doc, "dot", 64);
+        EXPECT_EQ(cache.frameWork().rasters, 0) << "not on the frames' thread";
+    }
+    EXPECT_DOUBLE_EQ(made->scale, 64);
+    EXPECT_EQ(made->alphaAt({70, 70}), 255) << "the dot";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/testing/Harness.h"
 #include "runtime/text/TextField.h"
+#include "runtime/text/TextLayouts.h"
 #include "runtime/time/Tweens.h"
 
 namespace {
@@ -299,6 +300,28 @@ TEST(TextField, EveryScriptHasGlyphs) {
         EXPECT_EQ(tf->unknownGlyphsCount(), 0) << c.script;
         EXPECT_GT(tf->textWidth(), 20) << c.script;
     }
+}
+
+TEST(TextLayouts, StayWithinTheirBoundAndALayoutGivenUpIsMadeAgainAlike) {
+    rt::testing::Harness h;
+    auto& layouts = rt::TextLayouts::shared();
+    const size_t saved = layouts.byteBudget();
+    const std::string line = "A puppy wants a bath";
+    const size_t each = rt::TextLayouts::estimate(line.size());
+    layouts.setByteBudget(layouts.bytes() + 2 * each); // room for two more fields
+
+    std::vector<std::shared_ptr<rt::TextField>> fields;
+    std::vector<double> widths;
+    for (int i = 0; i < 4; ++i) {
+        fields.push_back(field(line, 12 + 4 * i));
+        widths.push_back(fields.back()->textWidth());
+        EXPECT_LE(layouts.bytes(), layouts.byteBudget()) << i;
+    }
+    // The first fields gave their layouts up: measured again, they lay out as before.
+    for (size_t i = 0; i < fields.size(); ++i) EXPECT_DOUBLE_EQ(fields[i]->textWidth(), widths[i]) << i;
+    EXPECT_LE(layouts.bytes(), layouts.byteBudget());
+    fields.clear();
+    layouts.setByteBudget(saved);
 }
 
 } // namespace
