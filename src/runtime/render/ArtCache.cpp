@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -192,6 +193,8 @@ public:
         double scaleX = 1, scaleY = 1;
         bool urgent = false; // asked for the next scene, not just ahead of need
         int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
+        // ... or only baked in this grid cell (of that step), for a still drawing on a stand-in
+        std::optional<std::pair<std::array<int, 6>, double>> bakedCell;
         bool sameAs(const Job& other) const {
             return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
         }
@@ -245,6 +248,12 @@ public:
         if (job.bucket != kNoBucket) {
             auto raster = rasterise(copy, elementId, std::pow(2.0, job.bucket / 4.0), &error);
             if (error.empty()) made.emplace_back(Key{serial, elementId, job.bucket, {}}, std::move(raster));
+            return made;
+        }
+        if (job.bakedCell) {
+            const auto& [cell, step] = *job.bakedCell;
+            auto raster = bake(copy, elementId, snappedMatrix(cell, step), &error);
+            if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
             return made;
         }
         const Rectangle b = copy.bounds(elementId);
@@ -492,6 +501,10 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height, document.serial()))) {
             sightings_[key] = frame_;
+            // A still drawing too costly for any frame is baked on the prefetch thread instead.
+            if (steady && !inMotion && prefetcher_ && !tooBigToBake(device) && prefetchAsked_.insert(key).second)
+                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, kNoBucket,
+                                  std::pair{cell, step}});
             return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
         if (tooBigToBake(device)) return {}; // too big to keep: stays resampled
@@ -610,7 +623,10 @@ void ArtCache::prefetchFiles(bool on) {
 
 void ArtCache::adoptPrefetched() {
     Prefetcher::Done done = prefetcher_->takeDone();
-    for (auto& [key, raster] : done.urgentRasters) adopt(std::move(key), std::move(raster), true);
+    for (auto& [key, raster] : done.urgentRasters) {
+        prefetchAsked_.erase(key); // asked again should it be dropped later
+        adopt(std::move(key), std::move(raster), true);
+    }
     // Art merely ahead of need must leave room for the next scene's.
     for (auto& [key, raster] : done.rasters)
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
