@@ -194,7 +194,7 @@ public:
         bool urgent = false; // asked for the next scene, not just ahead of need
         int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
         // ... or only baked in this grid cell (of that step), for a still drawing on a stand-in
-        std::optional<std::pair<std::array<int, 6>, double>> bakedCell;
+        std::optional<std::pair<std::array<int, 6>, double>> bakedCell{};
         bool sameAs(const Job& other) const {
             return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
         }
