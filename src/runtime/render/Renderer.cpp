@@ -13,6 +13,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/LayerCache.h"
 
 namespace rt {
 
@@ -214,18 +215,39 @@ const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object
 }
 
 bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, double alpha) {
-    if (bakingTree_ || !dynamic_cast<const DisplayObjectContainer*>(&object)) return false;
+    auto container = bakingTree_ ? nullptr : dynamic_cast<const DisplayObjectContainer*>(&object);
+    if (!container) return false;
     const TreeSignature& sig = signatureOf(object);
     // A lone drawing is baked by itself and needs no group: nothing to gain.
     if (!sig.bakeable || sig.paints < 2) return false;
-    auto bounds = [&] { return object.getBounds(&object); };
-    auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
-        Renderer inner(cr);
-        inner.bakingTree_ = true;
-        inner.drawBody(object, toRaster, 1);
-        return !inner.unfaithful_;
-    };
-    Blit blit = ArtCache::current().bakedTree(sig.hash, m, bounds, draw);
+    Blit blit;
+    if (LayerCache::suits(*container) && !hasOwnContent(object)) {
+        // Many children, a few of them changing: kept, and redrawn only where they changed.
+        auto signature = [&](const DisplayObject& child) -> uint64_t {
+            if (!child.visible() || child.isMask()) return 0;
+            Hasher h;
+            Matrix cm = child.matrix();
+            for (double v : {cm.a, cm.b, cm.c, cm.d, cm.tx, cm.ty, child.alpha()}) h.add(v);
+            h.add(signatureOf(child).hash);
+            return h.h;
+        };
+        auto drawChild = [](cairo_t* cr, const DisplayObject& child, const Matrix& toRaster, bool exact) {
+            Renderer inner(cr);
+            inner.bakingTree_ = exact;
+            inner.drawChild(child, toRaster, 1);
+            return !inner.unfaithful_;
+        };
+        blit = LayerCache::current().draw(*container, m, signature, drawChild);
+    } else {
+        auto bounds = [&] { return object.getBounds(&object); };
+        auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
+            Renderer inner(cr);
+            inner.bakingTree_ = true;
+            inner.drawBody(object, toRaster, 1);
+            return !inner.unfaithful_;
+        };
+        blit = ArtCache::current().bakedTree(sig.hash, m, bounds, draw);
+    }
     if (!blit.raster) return false;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
