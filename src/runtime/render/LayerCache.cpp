@@ -64,40 +64,69 @@ LayerCache::Layer& LayerCache::layerFor(const DisplayObjectContainer& layer, con
     return state;
 }
 
+namespace {
+
+// Marks the longest run of old indices in increasing order (-1: not in the old list): the
+// children that kept their order among themselves. The rest moved in the order.
+std::vector<char> keptOrder(const std::vector<long>& oldIndex) {
+    std::vector<char> inOrder(oldIndex.size(), 0);
+    std::vector<size_t> tails;                        // position ending the best run of each length
+    std::vector<long> before(oldIndex.size(), -1);    // the position before it in that run
+    for (size_t i = 0; i < oldIndex.size(); ++i) {
+        if (oldIndex[i] < 0) continue;
+        auto at = std::lower_bound(tails.begin(), tails.end(), oldIndex[i],
+                                   [&](size_t t, long j) { return oldIndex[t] < j; });
+        if (at != tails.begin()) before[i] = static_cast<long>(*std::prev(at));
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    for (long i = tails.empty() ? -1 : static_cast<long>(tails.back()); i >= 0; i = before[i]) inOrder[i] = 1;
+    return inOrder;
+}
+
+} // namespace
+
 LayerCache::Diff LayerCache::diff(Layer& state, std::vector<Part>& parts, const DisplayObjectContainer& layer,
                                   const Matrix& toPixels) {
-    // Children keep their order, so old and new are walked side by side; a lookup only for
-    // children that were added, taken away or moved in the order.
-    Diff d;
+    // Children mostly keep their order, so old and new are walked side by side, with a lookup
+    // only for children that were added, taken away or moved in the order.
     const std::vector<Part>& old = state.parts;
-    const bool boxes = state.raster != nullptr;
-    std::vector<char> kept(old.size(), 0);
+    std::vector<long> oldIndex(parts.size(), -1);
     std::unordered_map<const DisplayObject*, size_t> index;
     size_t next = 0;
-    long lastInOrder = -1;
-    const auto& children = layer.children();
+    bool ordered = true;
+    long last = -1;
     for (size_t i = 0; i < parts.size(); ++i) {
-        Part& part = parts[i];
-        long j = -1;
-        if (next < old.size() && old[next].object == part.object) {
-            j = static_cast<long>(next);
+        if (next < old.size() && old[next].object == parts[i].object) {
+            oldIndex[i] = static_cast<long>(next);
         } else if (!old.empty()) {
             if (index.empty())
                 for (size_t k = 0; k < old.size(); ++k) index.emplace(old[k].object, k);
-            if (auto found = index.find(part.object); found != index.end() && !kept[found->second])
-                j = static_cast<long>(found->second);
+            if (auto found = index.find(parts[i].object); found != index.end())
+                oldIndex[i] = static_cast<long>(found->second);
         }
-        // A child drawn out of its former order changes the pixels where it overlaps the others:
-        // of any two that swapped, one is found out of order here and redrawn.
-        const bool inOrder = j > lastInOrder;
-        if (j >= 0) {
-            kept[j] = 1;
-            if (inOrder) {
-                lastInOrder = j;
-                next = static_cast<size_t>(j) + 1;
-            }
-        }
-        if (j >= 0 && inOrder && old[j].signature == part.signature) {
+        if (oldIndex[i] < 0) continue;
+        ordered = ordered && oldIndex[i] > last;
+        last = oldIndex[i];
+        next = static_cast<size_t>(oldIndex[i]) + 1;
+    }
+    // A child drawn out of its former order changes the pixels where it overlaps the others: of
+    // any two that swapped, one is outside the kept order and redrawn.
+    std::vector<char> inOrder;
+    if (!ordered) inOrder = keptOrder(oldIndex);
+
+    Diff d;
+    const bool boxes = state.raster != nullptr;
+    std::vector<char> kept(old.size(), 0);
+    const auto& children = layer.children();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        const long j = oldIndex[i];
+        if (j >= 0) kept[j] = 1;
+        const bool stays = j >= 0 && (ordered || inOrder[i]);
+        if (stays && old[j].signature == part.signature) {
             part.box = old[j].box;
             continue;
         }
