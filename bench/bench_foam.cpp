@@ -1,6 +1,6 @@
 // One frame of the sponge and the shower scenes with 1,000 foam bubbles on the foam layer: the
 // tick (tools, scene work, timelines) plus drawing the whole stage into a 1024 x 768 surface.
-// Target: under 10 ms a frame.
+// Target: 6 ms a frame; the foam layer is kept and redrawn only where bubbles come, fade or go.
 #include <benchmark/benchmark.h>
 
 #include <memory>
