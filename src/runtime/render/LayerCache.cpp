@@ -171,17 +171,46 @@ bool LayerCache::bake(Layer& state, std::vector<Part>& parts, const DisplayObjec
                            toPixels.ty - extent.y0};
     raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
     cairo_t* cr = cairo_create(raster->surface);
-    bool faithful = true;
-    for (size_t i = 0; i < parts.size() && faithful; ++i) {
-        if (parts[i].box.empty()) continue;
-        ++redrawn_;
-        faithful = drawChild(cr, *children[i], raster->userToPixel, true);
-    }
+    // Many drawings not baked yet (a pile seen for the first time): try again next frame. A few
+    // (one just laid on top) are drawn resampled, and again once their rasters are made.
+    const bool kept = drawParts(cr, raster->userToPixel, state, parts, layer,
+                                [](const PixelBox& b) { return !b.empty(); }, drawChild, parts.size() / 4);
     cairo_destroy(cr);
-    if (!faithful) return false; // a drawing of it is not baked yet: try again next frame
+    if (!kept) return false;
     cairo_surface_flush(raster->surface);
     state.raster = std::move(raster);
+    return true;
+}
+
+bool LayerCache::drawParts(cairo_t* cr, const Matrix& toRaster, Layer& state, const std::vector<Part>& parts,
+                           const DisplayObjectContainer& layer, const std::function<bool(const PixelBox&)>& selected,
+                           const ChildDraw& drawChild, size_t mostResampled) {
+    const auto& children = layer.children();
+    std::vector<size_t> resampled;
+    bool partly = false;
+    clear(cr);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!selected(parts[i].box)) continue;
+        ++redrawn_;
+        const Drawn drawn = drawChild(cr, *children[i], toRaster, true);
+        if (drawn == Drawn::Exact) continue;
+        resampled.push_back(i);
+        partly = partly || drawn == Drawn::Partly;
+    }
     state.pending.clear();
+    if (resampled.size() > mostResampled) return false;
+    for (size_t i : resampled) state.pending.push_back(parts[i].box);
+    if (!partly) return true;
+    // All again, with the resampled ones drawn whole this time.
+    clear(cr);
+    size_t next = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!selected(parts[i].box)) continue;
+        const bool wasResampled = next < resampled.size() && resampled[next] == i;
+        next += wasResampled;
+        ++redrawn_;
+        drawChild(cr, *children[i], toRaster, !wasResampled);
+    }
     return true;
 }
 
@@ -250,35 +279,11 @@ bool LayerCache::redraw(Layer& state, const std::vector<Part>& parts, const std:
             cairo_rectangle(cr, r.x - extent.x, r.y - extent.y, r.width, r.height);
         }
         cairo_clip(cr);
-        const auto& children = layer.children();
         auto touched = [&](const PixelBox& b) {
             cairo_rectangle_int_t r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
             return !b.empty() && cairo_region_contains_rectangle(region, &r) != CAIRO_REGION_OVERLAP_OUT;
         };
-        std::vector<size_t> resampled;
-        clear(cr);
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (!touched(parts[i].box)) continue;
-            ++redrawn_;
-            if (!drawChild(cr, *children[i], raster->userToPixel, true)) resampled.push_back(i);
-        }
-        state.pending.clear();
-        if (!resampled.empty()) {
-            // Those may be half drawn: the region again, with them drawn whole (resampled), and
-            // again next frame, when their rasters are made.
-            clear(cr);
-            size_t next = 0;
-            for (size_t i = 0; i < parts.size(); ++i) {
-                if (!touched(parts[i].box)) continue;
-                const bool wasResampled = next < resampled.size() && resampled[next] == i;
-                if (wasResampled) {
-                    ++next;
-                    state.pending.push_back(parts[i].box);
-                }
-                ++redrawn_;
-                drawChild(cr, *children[i], raster->userToPixel, !wasResampled);
-            }
-        }
+        drawParts(cr, raster->userToPixel, state, parts, layer, touched, drawChild, parts.size());
         cairo_destroy(cr);
         cairo_surface_flush(raster->surface);
     }
@@ -286,8 +291,8 @@ bool LayerCache::redraw(Layer& state, const std::vector<Part>& parts, const std:
     return true;
 }
 
-Blit LayerCache::draw(const DisplayObjectContainer& layer, const Matrix& m, const ChildSignature& signature,
-                      const ChildDraw& drawChild) {
+Blit LayerCache::draw(const DisplayObjectContainer& layer, const Matrix& m, uint64_t tree,
+                      const ChildSignature& signature, const ChildDraw& drawChild) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         if (!std::isfinite(v) || std::abs(v) > 1e7) return {};
     if (layer.weak_from_this().expired()) return {}; // not shared: its life cannot be followed
@@ -295,6 +300,14 @@ Blit LayerCache::draw(const DisplayObjectContainer& layer, const Matrix& m, cons
     const double ix = std::floor(m.tx), iy = std::floor(m.ty);
     const Matrix toPixels{m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
     Layer& state = layerFor(layer, {toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx, toPixels.ty});
+    auto blitOf = [&](const Raster& r) {
+        return Blit{&r, static_cast<int>(ix + r.origin.x), static_cast<int>(iy + r.origin.y)};
+    };
+    if (state.raster && state.pending.empty() && state.tree == tree) {
+        evict(&layer);
+        return blitOf(*state.raster);
+    }
+    state.tree = tree;
 
     const auto& children = layer.children();
     std::vector<Part> parts(children.size());
@@ -315,9 +328,7 @@ Blit LayerCache::draw(const DisplayObjectContainer& layer, const Matrix& m, cons
         state.run = 0;
     }
     state.parts = std::move(parts);
-    Blit blit;
-    if (shown) blit = {state.raster.get(), static_cast<int>(ix + state.raster->origin.x),
-                       static_cast<int>(iy + state.raster->origin.y)};
+    Blit blit = shown ? blitOf(*state.raster) : Blit{};
     evict(&layer);
     return blit;
 }

@@ -24,10 +24,12 @@ class LayerCache {
 public:
     // Everything a child draws, its own placement and alpha included; 0 when it draws nothing.
     using ChildSignature = std::function<uint64_t(const DisplayObject&)>;
+    // How a child came out: exactly, resampled but whole, or partly (a bake stops at the first
+    // drawing it would resample).
+    enum class Drawn { Exact, Resampled, Partly };
     // Draws a child into the raster, `toRaster` mapping the layer's space to the raster's pixels.
-    // When `exact` it reports false if some drawing of it was resampled (and may then leave it
-    // half drawn); otherwise it draws the child whole, resampled or not.
-    using ChildDraw = std::function<bool(cairo_t*, const DisplayObject& child, const Matrix& toRaster, bool exact)>;
+    // Unless `exact`, it draws the child whole, resampled or not.
+    using ChildDraw = std::function<Drawn(cairo_t*, const DisplayObject& child, const Matrix& toRaster, bool exact)>;
 
     static LayerCache& current();
     // Whether a container is worth a kept raster of its own.
@@ -37,7 +39,8 @@ public:
     // layer is first baked once its transform holds and most of its children stay as they are
     // for kSteadyFrames successive frames; it is dropped again when more than half its pixels
     // would have to be redrawn, or when its transform changes (but for whole pixels).
-    Blit draw(const DisplayObjectContainer& layer, const Matrix& m, const ChildSignature& signature,
+    // `tree` sums up the whole layer: while it and the transform stay, the raster is blitted as is.
+    Blit draw(const DisplayObjectContainer& layer, const Matrix& m, uint64_t tree, const ChildSignature& signature,
               const ChildDraw& drawChild);
 
     static constexpr int kMinChildren = 24;
@@ -67,6 +70,7 @@ private:
         std::vector<Part> parts;           // as last drawn
         std::unique_ptr<Raster> raster;    // pixel (0, 0) at raster->origin, whole-pixel offset aside
         std::vector<PixelBox> pending;     // boxes of children resampled last time: drawn again
+        uint64_t tree = 0;                 // the layer's signature as last drawn
         int run = 0;                       // successive frames the layer was steady enough
         uint64_t lastUse = 0;
     };
@@ -81,6 +85,12 @@ private:
               const ChildDraw& drawChild);
     bool redraw(Layer& state, const std::vector<Part>& parts, const std::vector<PixelBox>& dirty,
                 const DisplayObjectContainer& layer, const Matrix& toLayer, const ChildDraw& drawChild);
+    // Clears what cr's clip leaves open and draws the `selected` parts into it; resampled ones are
+    // kept pending (and all drawn again if one of them came out only partly). False, with the pixels left unfinished, when more than
+    // `mostResampled` were resampled.
+    bool drawParts(cairo_t* cr, const Matrix& toRaster, Layer& state, const std::vector<Part>& parts,
+                   const DisplayObjectContainer& layer, const std::function<bool(const PixelBox&)>& selected,
+                   const ChildDraw& drawChild, size_t mostResampled);
     static PixelBox boxOf(const DisplayObject& child, const Matrix& toLayer);
     // Drops the layers of objects gone, and the least recently drawn beyond kMaxLayers.
     void evict(const DisplayObjectContainer* keep);

@@ -231,13 +231,15 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
             h.add(signatureOf(child).hash);
             return h.h;
         };
-        auto drawChild = [](cairo_t* cr, const DisplayObject& child, const Matrix& toRaster, bool exact) {
+        auto drawChild = [&](cairo_t* cr, const DisplayObject& child, const Matrix& toRaster, bool exact) {
             Renderer inner(cr);
             inner.bakingTree_ = exact;
             inner.drawChild(child, toRaster, 1);
-            return !inner.unfaithful_;
+            if (!inner.unfaithful_) return LayerCache::Drawn::Exact;
+            // The bake stops at the first resampled drawing: a lone one is whole all the same.
+            return signatureOf(child).paints > 1 ? LayerCache::Drawn::Partly : LayerCache::Drawn::Resampled;
         };
-        blit = LayerCache::current().draw(*container, m, signature, drawChild);
+        blit = LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
     } else {
         auto bounds = [&] { return object.getBounds(&object); };
         auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
