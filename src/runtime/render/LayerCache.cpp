@@ -196,9 +196,9 @@ bool LayerCache::drawParts(cairo_t* cr, const Matrix& toRaster, Layer& state, co
         if (drawn == Drawn::Exact) continue;
         resampled.push_back(i);
         partly = partly || drawn == Drawn::Partly;
+        if (resampled.size() > mostResampled) return false; // no need to finish it
     }
     state.pending.clear();
-    if (resampled.size() > mostResampled) return false;
     for (size_t i : resampled) state.pending.push_back(parts[i].box);
     if (!partly) return true;
     // All again, with the resampled ones drawn whole this time.
