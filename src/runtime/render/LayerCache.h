@@ -43,7 +43,8 @@ public:
     Blit draw(const DisplayObjectContainer& layer, const Matrix& m, uint64_t tree, const ChildSignature& signature,
               const ChildDraw& drawChild);
 
-    static constexpr int kMinChildren = 24;
+    // Piles, not the few dozen parts of a figure, a few of which move all the time.
+    static constexpr int kMinChildren = 100;
     static constexpr int kSteadyFrames = 3;
     static constexpr size_t kMaxLayers = 4;
     static constexpr int kGrowMargin = 48; // pixels added around the children when the raster grows

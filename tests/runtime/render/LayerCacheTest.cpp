@@ -15,7 +15,7 @@
 namespace {
 
 const std::string kFixtures = PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/";
-constexpr int kDots = 40;
+constexpr int kDots = rt::LayerCache::kMinChildren + 8;
 
 rt::RuntimeOptions smallStage() {
     rt::RuntimeOptions o;
@@ -65,8 +65,8 @@ struct Pile {
         layer->setY(30.6);
         for (int i = 0; i < kDots; ++i) {
             auto d = dot(6 + i % 5, 0x203040 + 0x1F0B05 * (i % 7));
-            d->setX((i * 37) % 120 + 0.3 * (i % 3));
-            d->setY((i * 53) % 110 + 0.25 * (i % 4));
+            d->setX((i * 37) % 170 + 0.3 * (i % 3));
+            d->setY((i * 53) % 150 + 0.25 * (i % 4));
             d->setAlpha(i % 4 == 0 ? 0.6 : 1);
             layer->addChild(d);
         }
@@ -94,15 +94,15 @@ TEST(LayerCache, ManyChildrenAreKeptAndRedrawnOnlyWhereTheyChange) {
         {"one added beyond the others",
          [](rt::Sprite& l) {
              auto d = l.addChild(dot(8, 0x10A040));
-             d->setX(175.5);
-             d->setY(150.2);
+             d->setX(188.5);
+             d->setY(162.2);
          }},
         {"one faded", [](rt::Sprite& l) { l.getChildAt(7)->setAlpha(0.3); }},
         {"one taken away", [](rt::Sprite& l) { l.removeChildAt(11); }},
         {"one moved", [](rt::Sprite& l) { l.getChildAt(3)->setX(l.getChildAt(3)->x() + 4.5); }},
         {"one hidden", [](rt::Sprite& l) { l.getChildAt(20)->setVisible(false); }},
-        {"two overlapping ones swapped", [](rt::Sprite& l) { l.swapChildren(l.getChildAt(2), l.getChildAt(31)); }},
-        {"one sent to the bottom", [](rt::Sprite& l) { l.setChildIndex(l.getChildAt(30), 0); }},
+        {"two overlapping ones swapped", [](rt::Sprite& l) { l.swapChildren(l.getChildAt(27), l.getChildAt(64)); }},
+        {"one sent to the bottom", [](rt::Sprite& l) { l.setChildIndex(l.getChildAt(84), 0); }},
         {"one redrawn",
          [](rt::Sprite& l) {
              auto s = std::static_pointer_cast<rt::Shape>(l.getChildAt(5));
@@ -202,7 +202,7 @@ TEST(LayerCache, LayersOfObjectsGoneAreDropped) {
     auto pileOf = [&](double x) {
         auto layer = std::make_shared<rt::Sprite>();
         layer->setX(x);
-        for (int i = 0; i < kDots; ++i) layer->addChild(dot(4, 0x336699))->setY(i * 3);
+        for (int i = 0; i < kDots; ++i) layer->addChild(dot(4, 0x336699))->setY(i * 1.5);
         return h.add(layer);
     };
     auto first = pileOf(10);
