@@ -1,5 +1,5 @@
 // The brush scene on the real art with 200 loose hairs falling at once: one frame tick plus
-// drawing the stage into a 1024x768 surface. Target: under 10 ms a frame.
+// drawing the stage into a 1024x768 surface. Target: 6 ms a frame.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 

@@ -1,8 +1,9 @@
 // One frame of the sponge and the shower scenes with 1,000 foam bubbles on the foam layer: the
 // tick (tools, scene work, timelines) plus drawing the whole stage into a 1024 x 768 surface.
-// Target: under 10 ms a frame.
+// Target: 6 ms a frame; the foam layer is kept and redrawn only where bubbles come, fade or go.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "SourceTree.h"
@@ -74,11 +75,28 @@ void runFrames(benchmark::State& state, int frame) {
     state.counters["bubbles"] = static_cast<double>(scene.main->getChildAs<rt::MovieClip>("blankMC")->numChildren());
 }
 
+// A scrub over the coat: every frame lays one more bubble on top of the others.
+void BM_SpongeScrub(benchmark::State& state) {
+    FoamScene scene(4, static_cast<int>(state.range(0)));
+    auto foam = scene.main->getChildAs<rt::MovieClip>("blankMC");
+    const int before = foam->numChildren();
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 0.35;
+        scene.h.pointerMove(512 + 60 * std::cos(angle), 470 + 40 * std::sin(angle));
+        scene.h.tick();
+        auto surface = rt::renderToSurface(scene.h.stage());
+        benchmark::DoNotOptimize(surface.get());
+    }
+    state.counters["added"] = benchmark::Counter(foam->numChildren() - before, benchmark::Counter::kAvgIterations);
+}
+
 void BM_SpongeFrame(benchmark::State& state) { runFrames(state, 4); }
 void BM_ShowerFrame(benchmark::State& state) { runFrames(state, 5); }
 
 // 1,000 bubbles is the target; 0 shows what the rest of the scene costs.
 BENCHMARK(BM_SpongeFrame)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpongeScrub)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowerFrame)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Hasher.h"
+#include "runtime/render/LayerCache.h"
 
 namespace rt {
 
@@ -281,18 +282,41 @@ const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object
 }
 
 bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, double alpha) {
-    if (bakingTree_ || !dynamic_cast<const DisplayObjectContainer*>(&object)) return false;
+    if (bakingTree_ || !object.isContainer()) return false;
+    const auto* container = static_cast<const DisplayObjectContainer*>(&object);
     const TreeSignature& sig = signatureOf(object);
     // A lone drawing is baked by itself and needs no group: nothing to gain.
     if (!sig.bakeable || sig.paints < 2) return false;
-    auto bounds = [&] { return object.getBounds(&object); };
-    auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
-        Renderer inner(cr);
-        inner.bakingTree_ = true;
-        inner.drawBody(object, toRaster, 1);
-        return !inner.unfaithful_;
-    };
-    Blit blit = ArtCache::current().bakedTree(sig.hash, m, bounds, draw);
+    Blit blit;
+    if (LayerCache::suits(*container) && !hasOwnContent(object)) {
+        // Many children, a few of them changing: kept, and redrawn only where they changed.
+        auto signature = [&](const DisplayObject& child) -> uint64_t {
+            if (!child.visible() || child.isMask()) return 0;
+            Hasher h;
+            Matrix cm = child.matrix();
+            for (double v : {cm.a, cm.b, cm.c, cm.d, cm.tx, cm.ty, child.alpha()}) h.add(v);
+            h.add(signatureOf(child).hash);
+            return h.h;
+        };
+        auto drawChild = [&](cairo_t* cr, const DisplayObject& child, const Matrix& toRaster, bool exact) {
+            Renderer inner(cr);
+            inner.bakingTree_ = exact;
+            inner.drawChild(child, toRaster, 1);
+            if (!inner.unfaithful_) return LayerCache::Drawn::Exact;
+            // The bake stops at the first resampled drawing: a lone one is whole all the same.
+            return signatureOf(child).paints > 1 ? LayerCache::Drawn::Partly : LayerCache::Drawn::Resampled;
+        };
+        blit = LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
+    } else {
+        auto bounds = [&] { return object.getBounds(&object); };
+        auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
+            Renderer inner(cr);
+            inner.bakingTree_ = true;
+            inner.drawBody(object, toRaster, 1);
+            return !inner.unfaithful_;
+        };
+        blit = ArtCache::current().bakedTree(sig.hash, m, bounds, draw);
+    }
     if (!blit.raster) return false;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
