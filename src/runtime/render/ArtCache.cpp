@@ -204,6 +204,7 @@ public:
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
         std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
         std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
+        std::vector<std::tuple<unsigned long, std::string, Rectangle>> bounds; // measured on the copies
     };
 
     Prefetcher() : thread_((settleHeap(), [this] { run(); })) {}
@@ -294,10 +295,12 @@ private:
                 if (!copy) copy = SvgDocument::load(job.path, false);
                 const double start = threadCpuMs();
                 made = makeAhead(*copy, job);
+                const Rectangle measured = copy->bounds(job.elementId); // measured already: kept by the copy
                 double pixels = 0;
                 for (const auto& one : made) pixels += double(one.second->width) * one.second->height;
                 std::lock_guard lock(mutex_);
                 if (pixels >= kTimedPixels) done_.speeds.emplace_back(job.serial, (threadCpuMs() - start) / pixels);
+                done_.bounds.emplace_back(job.serial, job.elementId, measured);
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
@@ -375,13 +378,13 @@ bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs;
 
 // With a prefetch thread to hand work to, the cost is guessed from what rasterising took lately,
 // so that the frame's budget holds before the raster is made rather than after; the first of a
-// frame may take up to three budgets. Without one, small rasters are always made and larger ones
+// frame may take up to two budgets. Without one, small rasters are always made and larger ones
 // while the budget is not spent.
 bool ArtCache::affordable(double pixels, unsigned long serial) const {
     if (!prefetcher_) return pixels <= kSmallPixels || budgetLeft();
     auto speed = speedOf_.find(serial);
     const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
-    return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 3 * kRasterBudgetMs);
+    return rasterMsThisFrame_ + guess <= kRasterBudgetMs || (rasterMsThisFrame_ == 0 && guess <= 2 * kRasterBudgetMs);
 }
 
 const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make) {
@@ -632,6 +635,13 @@ void ArtCache::adoptPrefetched() {
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
     done.retired.clear(); // here, on the frames' thread
     for (const auto& [serial, speed] : done.speeds) speedOf_.try_emplace(serial, speed);
+    // Measuring a large file costs a frame: the frames' documents take what the copies measured.
+    if (!done.bounds.empty()) {
+        std::map<unsigned long, std::shared_ptr<const SvgDocument>> bySerial;
+        for (auto& file : SvgDocument::loadedFiles()) bySerial.emplace(file->serial(), std::move(file));
+        for (const auto& [serial, elementId, measured] : done.bounds)
+            if (auto found = bySerial.find(serial); found != bySerial.end()) found->second->knowBounds(elementId, measured);
+    }
     if (frame_ % kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file, while the rasters made ahead leave room for those of the next scene.
     if (pinnedBytes_ > budget_ / 4) return;
@@ -642,14 +652,16 @@ void ArtCache::adopt(Key key, std::unique_ptr<Raster> raster, bool prepared) {
     if (!entries_.count(key)) insert(key, std::move(raster));
     auto found = entries_.find(key);
     if (found == entries_.end()) return;
-    if (prepared) preparedKeys_.push_back(key);
+    if (prepared) preparedKeys_.insert(key);
     if (found->second.pinned) return;
     found->second.pinned = true;
     pinnedBytes_ += found->second.raster->bytes();
 }
 
 void ArtCache::unpinPrepared() {
-    for (const Key& key : std::exchange(preparedKeys_, {})) {
+    // Made for the scene before the one now showing: done with, unless asked for again since.
+    for (const Key& key : std::exchange(shownPrepared_, std::exchange(preparedKeys_, {}))) {
+        if (shownPrepared_.count(key)) continue;
         auto found = entries_.find(key);
         if (found == entries_.end() || !found->second.pinned) continue;
         found->second.pinned = false;
@@ -688,7 +700,7 @@ void ArtCache::prepare(const std::vector<ArtRef>& art) {
             preparing_.erase(preparing_.begin(), preparing_.end() - static_cast<std::ptrdiff_t>(kMaxWaiting));
         return;
     }
-    // What was made for the scene now showing need not outstay it.
+    // What was made for the scene now beginning stays while it shows; the one before need not.
     unpinPrepared();
     // Pushed to the front one by one: reversed so that the first given is made first.
     for (auto it = art.rbegin(); it != art.rend(); ++it)
@@ -755,6 +767,7 @@ void ArtCache::clear() {
     prefetchAsked_.clear();
     preparing_.clear();
     preparedKeys_.clear();
+    shownPrepared_.clear();
     speedOf_.clear();
     sightings_.clear();
     treeSightings_.clear();

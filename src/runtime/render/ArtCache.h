@@ -163,7 +163,8 @@ private:
     void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
     void askAhead(const ArtRef& art, bool urgent);
-    // Kept pinned; `prepared` ones until the next prepare (the scene they were made for has begun).
+    // Kept pinned; `prepared` ones until the prepare after next (the scene they were made for has
+    // ended).
     void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
     void unpinPrepared();
     void noteWork(const Key& key, double ms);
@@ -193,7 +194,8 @@ private:
     std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
     FrameWork frameWork_;
     std::vector<ArtRef> preparing_; // asked before prefetching was on
-    std::vector<Key> preparedKeys_; // made for the scene about to show
+    std::set<Key> preparedKeys_;  // made for the scene about to show
+    std::set<Key> shownPrepared_; // ... and for the scene showing now
     int treeBakesThisFrame_ = 0;
 };
 

@@ -58,6 +58,8 @@ public:
     bool hasElement(const std::string& id) const;
     // Ink bounds of the whole drawing or of one element, in user coordinates.
     Rectangle bounds(const std::string& elementId = {}) const;
+    // Bounds measured on another copy of the same file, so that this one need not measure them.
+    void knowBounds(const std::string& elementId, const Rectangle& measured) const;
     // Renders into cr in user coordinates (the caller sets the transform).
     void render(cairo_t* cr, const std::string& elementId = {}) const;
     // Unique per loaded document for the life of the process (keys of the art cache).

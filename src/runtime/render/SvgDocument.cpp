@@ -161,6 +161,10 @@ Rectangle SvgDocument::bounds(const std::string& elementId) const {
     return r;
 }
 
+void SvgDocument::knowBounds(const std::string& elementId, const Rectangle& measured) const {
+    impl_->bounds.try_emplace(elementId, measured);
+}
+
 void SvgDocument::render(cairo_t* cr, const std::string& elementId) const {
     GError* error = nullptr;
     std::string id = layerId(elementId);
