@@ -18,6 +18,10 @@ namespace rt {
 namespace {
 
 constexpr int kChannels = 32;
+// The rate the game's sounds are made at: chunks decoded without resampling take twice their
+// file's size (stereo) rather than many times it (SDL keeps its conversion buffer's slack).
+constexpr int kMixRate = 22050;
+constexpr int kMixSamples = 512; // about 23 ms a buffer
 constexpr int kMusicChannel = 0;
 
 std::mutex g_mutex;
@@ -37,7 +41,7 @@ public:
     bool open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, kMixSamples) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
