@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "BusyArt.h"
+
 #include "runtime/core/Stage.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
@@ -13,12 +15,6 @@
 #include "runtime/text/TextField.h"
 
 namespace {
-
-const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-40 -40 80 80">
-  <circle r="34" fill="#f2c48d" stroke="#8a5a2b" stroke-width="4"/>
-  <ellipse cx="-14" cy="-8" rx="6" ry="8" fill="#3b2a20"/><ellipse cx="14" cy="-8" rx="6" ry="8" fill="#3b2a20"/>
-  <path d="M -16 12 Q 0 26 16 12" fill="none" stroke="#3b2a20" stroke-width="4"/>
-</svg>)svg";
 
 struct Fixture {
     rt::testing::Harness harness;
@@ -28,7 +24,7 @@ struct Fixture {
     std::shared_ptr<rt::TextField> score;
 
     Fixture() {
-        auto art = rt::SvgDocument::fromData(kArt, "bench art");
+        auto art = rt::SvgDocument::fromData(bench::kBusyArt, "bench art");
         auto& stage = harness.stage();
         for (int i = 0; i < 300; ++i) {
             auto d = std::make_shared<rt::Drawing>(art);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "runtime/core/Sprite.h"
+#include "BusyArt.h"
+
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
@@ -28,12 +30,6 @@
 #endif
 
 namespace {
-
-const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-40 -40 80 80">
-  <circle r="34" fill="#f2c48d" stroke="#8a5a2b" stroke-width="4"/>
-  <ellipse cx="-14" cy="-8" rx="6" ry="8" fill="#3b2a20"/><ellipse cx="14" cy="-8" rx="6" ry="8" fill="#3b2a20"/>
-  <path d="M -16 12 Q 0 26 16 12" fill="none" stroke="#3b2a20" stroke-width="4"/>
-</svg>)svg";
 
 struct Placed {
     double x, y, scale, rotation, alpha;
@@ -49,7 +45,7 @@ std::vector<Placed> layout() {
 
 struct Fixture {
     rt::testing::Harness harness;
-    std::shared_ptr<const rt::SvgDocument> art = rt::SvgDocument::fromData(kArt, "bench art");
+    std::shared_ptr<const rt::SvgDocument> art = rt::SvgDocument::fromData(bench::kBusyArt, "bench art");
     rt::SurfacePtr target{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768)};
     std::vector<Placed> placed = layout();
 

@@ -51,6 +51,16 @@ LayerCache::PixelBox LayerCache::boxOf(const DisplayObject& child, const Matrix&
             static_cast<int>(std::ceil(r.right() + kPad)), static_cast<int>(std::ceil(r.bottom() + kPad))};
 }
 
+std::unique_ptr<Raster> LayerCache::clearRaster(const PixelBox& box, const Matrix& toPixels) {
+    auto raster = std::make_unique<Raster>();
+    raster->width = box.x1 - box.x0;
+    raster->height = box.y1 - box.y0;
+    raster->origin = {double(box.x0), double(box.y0)};
+    raster->userToPixel = {toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx - box.x0, toPixels.ty - box.y0};
+    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    return raster;
+}
+
 LayerCache::Layer& LayerCache::layerFor(const DisplayObjectContainer& layer, const std::array<double, 6>& transform) {
     Layer& state = layers_[&layer];
     auto owner = layer.weak_from_this();
@@ -163,13 +173,7 @@ bool LayerCache::bake(Layer& state, std::vector<Part>& parts, const DisplayObjec
         return false;
     }
 
-    auto raster = std::make_unique<Raster>();
-    raster->width = static_cast<int>(w);
-    raster->height = static_cast<int>(h);
-    raster->origin = {double(extent.x0), double(extent.y0)};
-    raster->userToPixel = {toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx - extent.x0,
-                           toPixels.ty - extent.y0};
-    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    auto raster = clearRaster(extent, toPixels);
     cairo_t* cr = cairo_create(raster->surface);
     // Many drawings not baked yet (a pile seen for the first time): try again next frame. A few
     // (one just laid on top) are drawn resampled, and again once their rasters are made.
@@ -234,13 +238,7 @@ bool LayerCache::redraw(Layer& state, const std::vector<Part>& parts, const std:
                        needed.y1 + kGrowMargin};
         const long w = long{grown.x1} - grown.x0, h = long{grown.y1} - grown.y0;
         if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels) return false;
-        auto larger = std::make_unique<Raster>();
-        larger->width = static_cast<int>(w);
-        larger->height = static_cast<int>(h);
-        larger->origin = {double(grown.x0), double(grown.y0)};
-        larger->userToPixel = {toPixels.a, toPixels.b, toPixels.c, toPixels.d, toPixels.tx - grown.x0,
-                               toPixels.ty - grown.y0};
-        larger->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, larger->width, larger->height);
+        auto larger = clearRaster(grown, toPixels);
         cairo_t* copy = cairo_create(larger->surface);
         cairo_set_source_surface(copy, raster->surface, extent.x - grown.x0, extent.y - grown.y0);
         cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);

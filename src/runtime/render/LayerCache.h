@@ -93,6 +93,8 @@ private:
                    const DisplayObjectContainer& layer, const std::function<bool(const PixelBox&)>& selected,
                    const ChildDraw& drawChild, size_t mostResampled);
     static PixelBox boxOf(const DisplayObject& child, const Matrix& toLayer);
+    // A clear raster over `box`, whose user space `toPixels` maps onto the device.
+    static std::unique_ptr<Raster> clearRaster(const PixelBox& box, const Matrix& toPixels);
     // Drops the layers of objects gone, and the least recently drawn beyond kMaxLayers.
     void evict(const DisplayObjectContainer* keep);
 
