@@ -23,7 +23,7 @@ const char* const kKnown[] = {
     Settings::PROMO_HOST,         Settings::PROMO_IMAGE_HOST,        Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
     Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
     Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,       Settings::ART_CACHE_MB,
-    Settings::TEXT_CACHE_MB,
+    Settings::TEXT_CACHE_MB,      Settings::NETWORK,                 Settings::PARENTAL_GATE,
 };
 
 bool known(const std::string& name) {
@@ -51,6 +51,8 @@ Settings::Settings() {
     values_[PROMO_HOST] = "promo.invalid";
     values_[PRIVACY_HOST] = "privacy.invalid";
     values_[SIMULATED_ADVERTS] = "false";
+    values_[NETWORK] = "true";
+    values_[PARENTAL_GATE] = "true";
 }
 
 std::string Settings::environmentName(const std::string& name) {
@@ -135,6 +137,7 @@ void Settings::apply(Runtime& runtime) const {
     if (!text(PRIVATE_DIR).empty()) roots.setConfigured(StorageRoot::Private, text(PRIVATE_DIR));
     if (!text(DOCUMENTS_DIR).empty()) roots.setConfigured(StorageRoot::Documents, text(DOCUMENTS_DIR));
     if (!text(HOME_DIR).empty()) roots.setConfigured(StorageRoot::Home, text(HOME_DIR));
+    HttpEngine::of(runtime).setNetworkOn(network());
     auto& limits = HttpEngine::of(runtime).limits();
     limits.caFile = text(CA_FILE);
     // curl reads 0 or less as "no limit": every request keeps a limit of 1 ms to 2 minutes.

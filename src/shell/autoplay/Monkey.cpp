@@ -19,10 +19,12 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "dialogs/LeaveUi.h"
+#include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "shell/GameMain.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/GatePlay.h"
 #include "shell/autoplay/InputScript.h"
 #include "ui/MathUtils.h"
 
@@ -31,9 +33,16 @@ namespace game {
 namespace {
 
 // What the monkey may have opened over the scene and the scene's player knows nothing of: the
-// resume or leave panel, the privacy page, a simulated advert or prompt. Taps it away; true
-// while one is up.
+// grown-up gate (passed, as a parent would), the resume or leave panel, the privacy page, a
+// simulated advert or prompt. Taps it away; true while one is up. The monkey's own taps fail or
+// cancel the gate now and then.
 bool clearOverlays(AutoplayContext& context) {
+    if (passGate(context)) return true;
+    auto& app = context.runtime.application();
+    if (!app.active()) {
+        app.activate(); // back from where the gate let the player go
+        return true;
+    }
     auto& stage = context.runtime.stage();
     std::shared_ptr<rt::DisplayObject> target;
     if (auto layer = stage.getChildAs<rt::DisplayObjectContainer>(rt::ads::SIM_LAYER))

@@ -82,6 +82,17 @@ void later(const std::shared_ptr<T>& self, double ms, std::function<void(T&)> fn
     }, ms);
 }
 
+// A way out of a placeholder asks the app's leave gate first. The app draws its gate below this
+// layer, so the placeholder steps aside while the gate asks and comes back if the player stays.
+void throughGate(Runtime& runtime, const std::shared_ptr<Sprite>& panel, std::function<bool()> stillShown,
+                 std::function<void()> leave) {
+    if (!hasLeaveGate(runtime)) return leave();
+    removeFromParent(panel);
+    throughLeaveGate(std::move(leave), [&runtime, panel, stillShown] {
+        if (panel && !panel->parent() && stillShown()) nativeLayer(runtime.stage()).addChild(panel);
+    });
+}
+
 // ---- desktop: nothing is supported -----------------------------------------------------------
 
 class DesktopAdvertExtension : public AdvertExtension {
@@ -186,7 +197,7 @@ public:
         std::weak_ptr<SimulatedAdvertExtension> weak = selfAs<SimulatedAdvertExtension>();
         overlay_ = placeholderPanel(runtime_.stage(), "Advert (simulated)",
                                     {{SIM_CLOSE, [weak] { if (auto s = weak.lock()) s->close(); }},
-                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) s->visit(); }}});
+                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) s->askToVisit(); }}});
         dispatchEvent(AdEvent(AdEvent::SCREEN_PRESENTED));
         return true;
     }
@@ -223,6 +234,14 @@ private:
         removeFromParent(overlay_);
         overlay_.reset();
         dispatchEvent(AdEvent(AdEvent::SCREEN_DISMISSED));
+    }
+
+    void askToVisit() {
+        std::weak_ptr<SimulatedAdvertExtension> weak = selfAs<SimulatedAdvertExtension>();
+        auto panel = overlay_;
+        throughGate(
+            runtime_, panel, [weak, panel] { auto s = weak.lock(); return s && s->overlay_ == panel; },
+            [weak] { if (auto s = weak.lock()) s->visit(); });
     }
 
     // The player follows the advert: the application goes to the background, and the advert is
@@ -279,7 +298,7 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "Interstitial (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endInterstitial(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->endInterstitial(location, true); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->askToVisit([location](SimulatedChartboost& c) { c.endInterstitial(location, true); }); }}});
     }
     void setAutoCacheAds(bool on) override { autoCache_ = on; }
     void cacheMoreApps(const std::string&) override { moreAppsCached_ = true; }
@@ -292,11 +311,18 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "More apps (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endMoreApps(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->endMoreApps(location, true); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->askToVisit([location](SimulatedChartboost& c) { c.endMoreApps(location, true); }); }}});
     }
 
 private:
     Simulation& sim() { return simulation(runtime_); }
+    void askToVisit(std::function<void(SimulatedChartboost&)> visit) {
+        std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
+        auto panel = overlay_;
+        throughGate(
+            runtime_, panel, [weak, panel] { auto s = weak.lock(); return s && s->overlay_ == panel; },
+            [weak, visit] { if (auto s = weak.lock()) visit(*s); });
+    }
     void removeOverlay() {
         removeFromParent(overlay_);
         overlay_.reset();
@@ -357,8 +383,16 @@ public:
         auto pick = [weak](const char* outcome) {
             return [weak, outcome] { if (auto s = weak.lock()) s->choose(outcome); };
         };
+        auto rate = [weak] {
+            auto s = weak.lock();
+            if (!s) return;
+            auto panel = s->overlay_;
+            throughGate(
+                s->runtime_, panel, [weak, panel] { auto r = weak.lock(); return r && r->overlay_ == panel; },
+                [weak] { if (auto r = weak.lock()) r->choose(RatingEvent::USER_DID_RATE); });
+        };
         overlay_ = placeholderPanel(runtime_.stage(), texts.title + "\n" + texts.message,
-                                    {{SIM_RATE, pick(RatingEvent::USER_DID_RATE)},
+                                    {{SIM_RATE, rate},
                                      {SIM_LATER, pick(RatingEvent::USER_DECLINED_TO_RATE)},
                                      {SIM_NEVER, pick(RatingEvent::USER_WILL_NEVER_RATE)}});
         dispatchEvent(RatingEvent(RatingEvent::PROMPT_SHOWN));
@@ -441,7 +475,8 @@ struct Services {
 
 Services& services(Runtime& runtime) {
     auto& s = *runtime.singleton<Services>();
-    if (!s.simulated) s.simulated = Settings::current().simulatedAdverts();
+    // Without the network the real services could show nothing: none is offered.
+    if (!s.simulated) s.simulated = Settings::current().simulatedAdverts() && Settings::current().network();
     return s;
 }
 
