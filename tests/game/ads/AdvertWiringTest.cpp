@@ -6,6 +6,7 @@
 
 #include "ads/AdMobAsV3.h"
 #include "game/ads/AdvertFixture.h"
+#include "game/dialogs/GateFixture.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
@@ -155,6 +156,7 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
     ASSERT_TRUE(test::simButton(h, rt::ads::SIM_RATE));
     EXPECT_EQ(linesOf(h, "[RatePrompt] Showing dialog..."), 1);
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_RATE));
+    ASSERT_TRUE(test::passGate(h));
     for (int i = 0; i < 3; ++i) {
         h.focusLost();
         h.focusBack();
@@ -223,7 +225,8 @@ TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn)
     const double before = music();
     ASSERT_TRUE(tapPlay());
     h.advance(3100);
-    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT)); // the app goes outside
+    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT));
+    ASSERT_TRUE(test::passGate(h)); // the app goes outside
     h.advance(2000);
     EXPECT_EQ(scenesAt(2), 0);
     EXPECT_DOUBLE_EQ(music(), 0);
