@@ -6,6 +6,7 @@
 
 #include "runtime/core/Application.h"
 #include "runtime/core/Event.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/io/Navigate.h"
@@ -103,6 +104,7 @@ std::shared_ptr<ParentalGate> ParentalGate::open(rt::Stage& stage, std::function
     rt::Application::current().addEventListener(rt::KeyboardEvent::KEY_DOWN, rt::Listener(gate.get(), &ParentalGate::onKeyDown),
                                                 false, kKeyPriority);
     rt::Runtime::current().singleton<Shown>()->gate = gate;
+    rt::trace("[ParentalGate] asked");
     return gate;
 }
 
@@ -176,7 +178,7 @@ void ParentalGate::build(rt::Stage& stage) {
         b->setY(28);
         panel->addChild(b);
     }
-    auto hint = label("Tap outside to go back", 22, kLilac, kWidth - 60);
+    auto hint = label("Tap outside to go back", 26, kLilac, kWidth - 60);
     hint->setY(kHeight / 2 - 80);
     panel->addChild(hint);
     addChild(panel);
@@ -245,6 +247,7 @@ void ParentalGate::close(bool leave) {
     auto self = selfAs<ParentalGate>(); // the stage may hold the last reference
     rt::Application::current().removeEventListener(rt::KeyboardEvent::KEY_DOWN, rt::Listener(this, &ParentalGate::onKeyDown));
     if (auto holder = parent()) holder->removeChild(selfAs<rt::DisplayObject>());
+    rt::trace(leave ? "[ParentalGate] passed" : "[ParentalGate] stayed");
     auto then = std::exchange(leave ? m_leave : m_stay, nullptr);
     m_leave = m_stay = nullptr;
     if (then) then();

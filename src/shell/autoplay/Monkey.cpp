@@ -32,12 +32,29 @@ namespace game {
 
 namespace {
 
+// The grown-up gate as a player meets it: mostly passed, as a parent would; now and then a wrong
+// number or a tap outside keeps the player in. `r` is a draw of the monkey's.
+bool answerGate(AutoplayContext& context, double r) {
+    auto gate = ParentalGate::shown();
+    if (!gate) return false;
+    if (r < 0.6) return passGate(context);
+    if (r < 0.8) {
+        for (int n = 1; n <= 9; ++n)
+            if (auto b = gate->button(n); b && n != gate->answer()[0]) {
+                context.click(*b);
+                break;
+            }
+    } else {
+        context.click(4, 4);
+    }
+    return true;
+}
+
 // What the monkey may have opened over the scene and the scene's player knows nothing of: the
-// grown-up gate (passed, as a parent would), the resume or leave panel, the privacy page, a
-// simulated advert or prompt. Taps it away; true while one is up. The monkey's own taps fail or
-// cancel the gate now and then.
-bool clearOverlays(AutoplayContext& context) {
-    if (passGate(context)) return true;
+// grown-up gate, the resume or leave panel, the privacy page, a simulated advert or prompt. Taps
+// it away, now and then through its way out ("Visit", "Rate"); true while one is up.
+bool clearOverlays(AutoplayContext& context, double r) {
+    if (answerGate(context, r)) return true;
     auto& app = context.runtime.application();
     if (!app.active()) {
         app.activate(); // back from where the gate let the player go
@@ -47,7 +64,9 @@ bool clearOverlays(AutoplayContext& context) {
     std::shared_ptr<rt::DisplayObject> target;
     if (auto layer = stage.getChildAs<rt::DisplayObjectContainer>(rt::ads::SIM_LAYER))
         if (auto shown = layer->getChildAs<rt::DisplayObjectContainer>(rt::ads::SIM_OVERLAY)) {
-            target = shown->getChildByName(rt::ads::SIM_CLOSE);
+            if (r < 0.2) target = shown->getChildByName(rt::ads::SIM_VISIT);
+            if (r < 0.2 && !target) target = shown->getChildByName(rt::ads::SIM_RATE);
+            if (!target) target = shown->getChildByName(rt::ads::SIM_CLOSE);
             if (!target) target = shown->getChildByName(rt::ads::SIM_LATER);
         }
     auto leave = context.game ? context.game->leaveui : nullptr;
@@ -250,7 +269,7 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
             auto game = GameMain::current();
             AutoplayContext context{runtime, game, game ? game->mainClip() : nullptr, watch.index(), now - sceneStart, 1, &input};
             try {
-                if (!clearOverlays(context)) strategy->step(context);
+                if (!clearOverlays(context, monkey.uniform())) strategy->step(context);
             } catch (const std::exception& e) {
                 watch.fail(std::string("the built-in player failed: ") + e.what());
             }
