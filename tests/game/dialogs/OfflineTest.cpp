@@ -26,7 +26,9 @@ struct OfflineTest : ::testing::Test {
         settings.set(rt::Settings::NETWORK, network ? "true" : "false");
         settings.set(rt::Settings::SIMULATED_ADVERTS, "true");
         rt::Settings::install(runtime, settings);
-        if (!storedPolicy.empty()) ASSERT_TRUE(writePrivacyFile(PrivacyPolicy::POLICY_FILE, storedPolicy));
+        if (!storedPolicy.empty()) {
+            ASSERT_TRUE(writePrivacyFile(PrivacyPolicy::POLICY_FILE, storedPolicy));
+        }
         game = run->h.add(documentClip());
         for (int i = 0; i < 400 && !game->mainClip(); ++i) run->h.tick();
         ASSERT_TRUE(game->mainClip());
