@@ -26,6 +26,15 @@ const char* const kKnown[] = {
     Settings::TEXT_CACHE_MB,      Settings::NETWORK,                 Settings::PARENTAL_GATE,
 };
 
+// Switches whose misspelt value must not quietly turn them the other way.
+const char* const kSwitches[] = {Settings::NETWORK, Settings::PARENTAL_GATE};
+
+bool isSwitchValue(const std::string& v) {
+    for (const char* word : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+        if (v == word) return true;
+    return false;
+}
+
 bool known(const std::string& name) {
     for (const char* k : kKnown)
         if (name == k) return true;
@@ -83,9 +92,15 @@ Settings Settings::load(const std::filesystem::path& file, bool environmentOverr
             else throw SettingsError("settings file " + file.string() + ": setting \"" + name + "\" must be text, a number or true/false");
         }
     }
+    for (const char* name : kSwitches)
+        if (!isSwitchValue(s.values_[name]))
+            throw SettingsError("settings file " + file.string() + ": setting \"" + name + "\" must be true or false");
     if (environmentOverrides) {
         for (const char* name : kKnown)
             if (const char* v = std::getenv(environmentName(name).c_str())) s.values_[name] = v;
+        for (const char* name : kSwitches)
+            if (!isSwitchValue(s.values_[name]))
+                throw SettingsError(environmentName(name) + " must be true or false");
     }
     return s;
 }
