@@ -18,8 +18,8 @@ public:
 
 // The build's settings: advert unit ids, the game key, the Chartboost app id and signature, the
 // two server hosts, plus a few switches (storage folders, CA file, HTTP time limit, simulated
-// adverts, the network, the grown-up gate). Read from the product's settings file, each value overridable by PUPPY_SETTING_<NAME>
-// (NAME in upper snake case: gameKey -> PUPPY_SETTING_GAME_KEY).
+// adverts, the network, the grown-up gate). Read from the product's settings file, each value
+// overridable by PUPPY_SETTING_<NAME> (NAME in upper snake case: gameKey -> PUPPY_SETTING_GAME_KEY).
 //
 // The values are secrets of the build: this class deliberately has no way to print or dump
 // itself, and nothing that reads it may log what it reads.

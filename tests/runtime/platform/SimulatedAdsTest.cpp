@@ -213,5 +213,57 @@ TEST_F(SimulatedAdsTest, RatingConditionsAndOutcomes) {
                                               "userDidRate", "promptShown", "userWillNeverRate"}));
 }
 
+// "Visit" and "Rate" ask the app's leave gate, whose drawing stands below the services' layer: the
+// placeholder steps aside while it asks, comes back when the player stays, and the way is taken
+// when the gate lets the player out.
+TEST_F(SimulatedAdsTest, WaysOutAskTheAppsLeaveGate) {
+    std::function<void()> leave, stay;
+    setLeaveGate(h.runtime(), [&](std::function<void()> l, std::function<void()> s) {
+        leave = std::move(l);
+        stay = std::move(s);
+    });
+    auto ads = AdvertExtension::current();
+    auto cb = ChartboostClient::current();
+    auto rating = RatingExtension::current();
+    record(*ads, {AdEvent::LEAVE_APPLICATION});
+    record(*cb, {ChartboostEvent::DID_CLICK_INTERSTITIAL, ChartboostEvent::DID_CLICK_MORE_APPS});
+    record(*rating, {RatingEvent::USER_DID_RATE});
+    rating->create(nullptr, {"Rate", "", "Rate", "Later", "Never"}, 0, 0, 0, 0);
+    const struct {
+        const char* button;
+        std::function<void()> open;
+        const char* taken;
+    } ways[] = {
+        {SIM_VISIT, [&] {
+             ads->loadInterstitial("a", "", true);
+             h.advance(400);
+         }, AdEvent::LEAVE_APPLICATION},
+        {SIM_VISIT, [&] {
+             cb->cacheInterstitial();
+             h.advance(400);
+             cb->showInterstitial();
+         }, ChartboostEvent::DID_CLICK_INTERSTITIAL},
+        {SIM_VISIT, [&] { showSimulatedMoreApps(*cb); }, ChartboostEvent::DID_CLICK_MORE_APPS},
+        {SIM_RATE, [&] { rating->showRatingDialog({"Rate", "", "Rate", "Later", "Never"}); }, RatingEvent::USER_DID_RATE},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.taken);
+        seen.clear();
+        links->clear();
+        way.open();
+        press(way.button);
+        ASSERT_TRUE(stay);
+        EXPECT_FALSE(overlayShown());
+        EXPECT_TRUE(seen.empty());
+        std::exchange(stay, nullptr)();
+        ASSERT_TRUE(overlayShown());
+        press(way.button);
+        std::exchange(leave, nullptr)();
+        EXPECT_EQ(seen, std::vector<std::string>{way.taken});
+        if (!h.runtime().application().active()) h.focusBack();
+        if (overlayShown()) press(SIM_CLOSE); // the inline store page
+    }
+}
+
 } // namespace
 } // namespace rt::ads

@@ -82,15 +82,20 @@ void later(const std::shared_ptr<T>& self, double ms, std::function<void(T&)> fn
     }, ms);
 }
 
-// A way out of a placeholder asks the app's leave gate first. The app draws its gate below this
-// layer, so the placeholder steps aside while the gate asks and comes back if the player stays.
-void throughGate(Runtime& runtime, const std::shared_ptr<Sprite>& panel, std::function<bool()> stillShown,
-                 std::function<void()> leave) {
-    if (!hasLeaveGate(runtime)) return leave();
+// A way out of a service's placeholder asks the app's leave gate first; `leave` runs on the
+// service once the player is let out. The app draws its gate below this layer, so the placeholder
+// steps aside while the gate asks and comes back if the player stays.
+template <class S>
+void askToLeave(S& service, std::function<void(S&)> leave) {
+    if (!hasLeaveGate(service.runtime_)) return leave(service);
+    std::weak_ptr<S> weak = service.template selfAs<S>();
+    auto panel = service.overlay_;
     removeFromParent(panel);
-    throughLeaveGate(std::move(leave), [&runtime, panel, stillShown] {
-        if (panel && !panel->parent() && stillShown()) nativeLayer(runtime.stage()).addChild(panel);
-    });
+    throughLeaveGate([weak, leave] { if (auto s = weak.lock()) leave(*s); },
+                     [weak, panel] {
+                         auto s = weak.lock();
+                         if (s && panel && s->overlay_ == panel && !panel->parent()) nativeLayer(s->runtime_.stage()).addChild(panel);
+                     });
 }
 
 // ---- desktop: nothing is supported -----------------------------------------------------------
@@ -144,6 +149,8 @@ public:
 
 class SimulatedAdvertExtension : public AdvertExtension {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedAdvertExtension(Runtime& runtime) : runtime_(runtime) {}
 
     bool isSupported() const override { return true; }
@@ -197,7 +204,7 @@ public:
         std::weak_ptr<SimulatedAdvertExtension> weak = selfAs<SimulatedAdvertExtension>();
         overlay_ = placeholderPanel(runtime_.stage(), "Advert (simulated)",
                                     {{SIM_CLOSE, [weak] { if (auto s = weak.lock()) s->close(); }},
-                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) s->askToVisit(); }}});
+                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) askToLeave<SimulatedAdvertExtension>(*s, &SimulatedAdvertExtension::visit); }}});
         dispatchEvent(AdEvent(AdEvent::SCREEN_PRESENTED));
         return true;
     }
@@ -236,14 +243,6 @@ private:
         dispatchEvent(AdEvent(AdEvent::SCREEN_DISMISSED));
     }
 
-    void askToVisit() {
-        std::weak_ptr<SimulatedAdvertExtension> weak = selfAs<SimulatedAdvertExtension>();
-        auto panel = overlay_;
-        throughGate(
-            runtime_, panel, [weak, panel] { auto s = weak.lock(); return s && s->overlay_ == panel; },
-            [weak] { if (auto s = weak.lock()) s->visit(); });
-    }
-
     // The player follows the advert: the application goes to the background, and the advert is
     // dismissed when the player comes back.
     void visit() {
@@ -270,6 +269,8 @@ private:
 
 class SimulatedChartboost : public ChartboostClient {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedChartboost(Runtime& runtime) : runtime_(runtime) {}
     bool isAndroid() const override { return true; }
     bool isIOS() const override { return false; }
@@ -298,7 +299,7 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "Interstitial (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endInterstitial(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->askToVisit([location](SimulatedChartboost& c) { c.endInterstitial(location, true); }); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) askToLeave<SimulatedChartboost>(*s, [location](SimulatedChartboost& c) { c.endInterstitial(location, true); }); }}});
     }
     void setAutoCacheAds(bool on) override { autoCache_ = on; }
     void cacheMoreApps(const std::string&) override { moreAppsCached_ = true; }
@@ -311,18 +312,11 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "More apps (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endMoreApps(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->askToVisit([location](SimulatedChartboost& c) { c.endMoreApps(location, true); }); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) askToLeave<SimulatedChartboost>(*s, [location](SimulatedChartboost& c) { c.endMoreApps(location, true); }); }}});
     }
 
 private:
     Simulation& sim() { return simulation(runtime_); }
-    void askToVisit(std::function<void(SimulatedChartboost&)> visit) {
-        std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
-        auto panel = overlay_;
-        throughGate(
-            runtime_, panel, [weak, panel] { auto s = weak.lock(); return s && s->overlay_ == panel; },
-            [weak, visit] { if (auto s = weak.lock()) visit(*s); });
-    }
     void removeOverlay() {
         removeFromParent(overlay_);
         overlay_.reset();
@@ -357,6 +351,8 @@ private:
 
 class SimulatedRating : public RatingExtension {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedRating(Runtime& runtime) : runtime_(runtime), record_(SharedObject::getLocal("rt.rating")) {}
     bool isSupported() const override { return true; }
     void create(const std::string*, const RatingTexts& texts, int launches, int events, int days, int remindDays) override {
@@ -384,12 +380,7 @@ public:
             return [weak, outcome] { if (auto s = weak.lock()) s->choose(outcome); };
         };
         auto rate = [weak] {
-            auto s = weak.lock();
-            if (!s) return;
-            auto panel = s->overlay_;
-            throughGate(
-                s->runtime_, panel, [weak, panel] { auto r = weak.lock(); return r && r->overlay_ == panel; },
-                [weak] { if (auto r = weak.lock()) r->choose(RatingEvent::USER_DID_RATE); });
+            if (auto s = weak.lock()) askToLeave<SimulatedRating>(*s, [](SimulatedRating& r) { r.choose(RatingEvent::USER_DID_RATE); });
         };
         overlay_ = placeholderPanel(runtime_.stage(), texts.title + "\n" + texts.message,
                                     {{SIM_RATE, rate},
