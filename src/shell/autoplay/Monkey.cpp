@@ -57,7 +57,9 @@ bool clearOverlays(AutoplayContext& context, double r) {
     if (answerGate(context, r)) return true;
     auto& app = context.runtime.application();
     if (!app.active()) {
-        app.activate(); // back from where the gate let the player go
+        // Back from where the gate let the player go, as input, so that a replay comes back too.
+        if (context.input) context.input->give({0, InputEvent::Kind::FocusBack, 0, 0, 0});
+        else app.activate();
         return true;
     }
     auto& stage = context.runtime.stage();
