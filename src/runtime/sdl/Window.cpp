@@ -68,16 +68,15 @@ void startVideo() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failure = SDL_GetError();
     });
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool chosen = asked && *asked; // the user's choice, whatever it shows
-    if (!failure.empty()) {
-        if (!chosen) throw noDisplay(failure);
-        throw Error("cannot start the window system: " + failure);
+    if (!asked || !*asked) { // a driver named by the user is taken whatever it shows
+        if (!failure.empty()) throw noDisplay(failure);
+        if (showsNothing(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw noDisplay("found neither an X nor a Wayland display");
+        }
     }
-    if (!chosen && showsNothing(SDL_GetCurrentVideoDriver())) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw noDisplay("found neither an X nor a Wayland display");
-    }
-    std::fputs(said.c_str(), stderr); // a display was found: what was said may matter
+    std::fputs(said.c_str(), stderr); // not about a missing display: it may matter
+    if (!failure.empty()) throw Error("cannot start the window system: " + failure);
 }
 
 bool isFullScreenState(const std::string& state) {
