@@ -14,11 +14,11 @@ using test::box;
 
 struct Case {
     const char* what;
-    rt::Rectangle band;      // stage units
-    double parentScale;      // of the object's parent, on the stage at (0, 0)
-    rt::Rectangle drawn;     // the object's drawing, in its own units, at y 0
-    double placedY;          // the object's y in its parent
-    double expectedTop;      // its drawn top on the stage once kept clear
+    rt::Rectangle band;  // stage units
+    double parentScale;  // of the object's parent, on the stage at (0, 0)
+    rt::Rectangle drawn; // the object's drawing in its own units
+    double placedY;      // the object's y in its parent
+    double expectedTop;  // its drawn top on the stage once kept clear
 };
 
 TEST(KeepClear, StandsJustPastTheBandsInnerEdgeOnlyWhereTheBandReaches) {
