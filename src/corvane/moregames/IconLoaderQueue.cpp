@@ -11,7 +11,6 @@ namespace corvane {
 
 namespace {
 const char* const KEY = "corvane.icon";
-
 } // namespace
 
 std::shared_ptr<IconLoaderQueue> IconLoaderQueue::create(Hooks hooks) {

@@ -25,7 +25,7 @@ public:
     }
     ~PictureDeliveries() { stop(); }
 
-    // Decodes `bytes` within `limit`; without bytes, delivers `error`.
+    // Decodes `bytes` within `limit`, or delivers `error` when one is given.
     void push(std::shared_ptr<Loader> loader, unsigned ticket, std::string bytes, PictureLimit limit, std::string error = {}) {
         const unsigned long serial = ++queued_;
         waiting_.emplace(serial, Waiting{std::move(loader), ticket});
