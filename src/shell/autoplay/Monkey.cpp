@@ -212,23 +212,26 @@ private:
     rt::Listener m_leftListener = rt::Listener::function("monkey-left", [this](rt::Event&) { m_left = true; });
 };
 
-// Memory once a minute of game time: resident, the heap in use, and the part of it the art
-// cache holds (bounded by its budget), to tell a leak from the cache filling up.
+// Memory once a minute of game time: resident, the heap in use, the part of it the art cache
+// holds (bounded by its budget) and the monkey's own record of the run (growing with it), to
+// tell a leak from the cache filling up.
 class MemoryLog {
 public:
     explicit MemoryLog(double startMs) : m_next(startMs + kEveryMs) {}
-    void sample(double nowMs) {
+    void sample(double nowMs, size_t recordBytes) {
         if (nowMs < m_next) return;
         const auto heap = mallinfo2();
         m_resident.push_back(residentMegabytes());
-        m_heap.push_back(static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0));
-        m_artCache.push_back(static_cast<double>(rt::ArtCache::current().bytes()) / (1024.0 * 1024.0));
+        m_heap.push_back(megabytes(heap.uordblks + heap.hblkhd));
+        m_artCache.push_back(megabytes(rt::ArtCache::current().bytes()));
+        m_record.push_back(megabytes(recordBytes));
         m_next += kEveryMs;
     }
     void print(const char* who) const {
         line(who, "resident memory", m_resident);
         line(who, "heap in use", m_heap);
         line(who, "art cache", m_artCache);
+        line(who, "input record", m_record);
     }
 
 private:
@@ -238,9 +241,10 @@ private:
         for (double mb : megabytes) std::printf(" %.1f", mb);
         std::printf("\n");
     }
+    static double megabytes(size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
     static constexpr double kEveryMs = 60000;
     double m_next;
-    std::vector<double> m_resident, m_heap, m_artCache;
+    std::vector<double> m_resident, m_heap, m_artCache, m_record;
 };
 
 int failed(const char* who, const RunWatch& watch, long tick, const MemoryLog* memory = nullptr) {
@@ -309,7 +313,7 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
             return failed("monkey", watch, tick, &memory);
         }
         if (!settledMegabytes && runtime.now() > 10000) settledMegabytes = residentMegabytes();
-        memory.sample(runtime.now());
+        memory.sample(runtime.now(), input.events().capacity() * sizeof(InputEvent));
     }
     if (!options.recordFile.empty() && !InputScript{options.seed, input.events(), tick, -1, {}}.save(options.recordFile))
         std::printf("monkey: cannot write %s\n", options.recordFile.string().c_str());
