@@ -7,6 +7,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "runtime/testing/Harness.h"
+#include "runtime/text/TextField.h"
 
 namespace rt::ads {
 namespace {
@@ -263,6 +264,25 @@ TEST_F(SimulatedAdsTest, WaysOutAskTheAppsLeaveGate) {
         if (!h.runtime().application().active()) h.focusBack();
         if (overlayShown()) press(SIM_CLOSE); // the inline store page
     }
+}
+
+TEST_F(SimulatedAdsTest, TheRatingPanelShowsTheTextsItIsGiven) {
+    auto rating = RatingExtension::current();
+    RatingTexts texts{"Like the salon?", "Tell the others", "Yes, rate it", "Maybe later", "No, thanks"};
+    rating->create(nullptr, texts, 0, 0, 0, 1);
+    rating->showRatingDialog(texts);
+    auto overlay = std::dynamic_pointer_cast<DisplayObjectContainer>(view(SIM_OVERLAY));
+    ASSERT_TRUE(overlay);
+    const auto textIn = [](const std::shared_ptr<DisplayObject>& object) {
+        auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(object);
+        for (int i = 0; holder && i < holder->numChildren(); ++i)
+            if (auto text = std::dynamic_pointer_cast<TextField>(holder->getChildAt(i))) return text->text();
+        return std::string("(no text)");
+    };
+    EXPECT_EQ(textIn(overlay), "Like the salon?\nTell the others");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_RATE)), "Yes, rate it");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_LATER)), "Maybe later");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_NEVER)), "No, thanks");
 }
 
 } // namespace

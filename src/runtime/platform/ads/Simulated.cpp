@@ -385,7 +385,8 @@ public:
         overlay_ = placeholderPanel(runtime_.stage(), texts.title + "\n" + texts.message,
                                     {{SIM_RATE, rate},
                                      {SIM_LATER, pick(RatingEvent::USER_DECLINED_TO_RATE)},
-                                     {SIM_NEVER, pick(RatingEvent::USER_WILL_NEVER_RATE)}});
+                                     {SIM_NEVER, pick(RatingEvent::USER_WILL_NEVER_RATE)}},
+                                    {texts.rateLabel, texts.laterLabel, texts.neverLabel});
         dispatchEvent(RatingEvent(RatingEvent::PROMPT_SHOWN));
     }
     void incrementEventCounter() override {
@@ -476,7 +477,8 @@ Services& services(Runtime& runtime) {
 Simulation& simulation(Runtime& runtime) { return runtime.singleton<SimulationHolder>()->simulation; }
 
 std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
-                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
+                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons,
+                                         const std::vector<std::string>& labels) {
     double w = stage.stageWidth(), h = stage.stageHeight();
     auto panel = std::make_shared<Sprite>();
     panel->setName(SIM_OVERLAY);
@@ -496,7 +498,8 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
         b->setButtonMode(true);
         b->graphics().beginFill(0x44AA44);
         b->graphics().drawRoundRect(0, 0, bw, bh, bh / 3);
-        auto text = label(buttons[i].first.substr(3), bw, bh / 3);
+        const bool labelled = i < labels.size() && !labels[i].empty();
+        auto text = label(labelled ? labels[i] : buttons[i].first.substr(3), bw, bh / 3);
         text->setY(bh * 0.3);
         b->addChild(text);
         b->setX(gap + i * (bw + gap));
