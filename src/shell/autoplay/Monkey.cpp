@@ -22,6 +22,8 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "dialogs/LeaveUi.h"
+#include "corvane/Corvane.h"
+#include "corvane/moregames/MoreGamesApp.h"
 #include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
 #include "runtime/platform/ads/Simulated.h"
@@ -53,8 +55,19 @@ bool answerGate(AutoplayContext& context, double r) {
     return true;
 }
 
+// The more-games panel's close button while the panel shows: the scene's player would tap games
+// under it for ever.
+std::shared_ptr<rt::DisplayObject> moreGamesPanelClose() {
+    auto* app = dynamic_cast<corvane::MoreGamesApp*>(corvane::Corvane::moreGamesApp());
+    auto* view = app ? app->view() : nullptr;
+    if (!view || !view->visible() || !view->skin()->stage()) return nullptr;
+    auto head = view->skin()->getChildAs<rt::DisplayObjectContainer>("mcHead");
+    return head ? head->getChildByName("btnClose") : nullptr;
+}
+
 // What the monkey may have opened over the scene and the scene's player knows nothing of: the
-// grown-up gate, the resume or leave panel, the privacy page, a simulated advert or prompt. Taps
+// grown-up gate, the resume or leave panel, the privacy page, the more-games panel, a simulated
+// advert or prompt. Taps
 // it away, now and then through its way out ("Visit", "Rate"); true while one is up.
 bool clearOverlays(AutoplayContext& context, double r) {
     if (answerGate(context, r)) return true;
@@ -81,6 +94,7 @@ bool clearOverlays(AutoplayContext& context, double r) {
     }
     if (auto privacy = PrivacyPolicy::INS(); !target && privacy->stage() && privacy->visible())
         target = privacy->getChildByName("btnClose");
+    if (!target) target = moreGamesPanelClose();
     if (!target) return false;
     context.click(*target);
     return true;
