@@ -17,7 +17,7 @@ void SharedFolders::takeOverOldPlaces() {
         roots.takeOverOldPlace(rt::StorageRoot::Documents, StorageInstalledGames::DIRECTORY);
         roots.takeOverOldPlace(rt::StorageRoot::Home, StorageInstalledGames::DIRECTORY);
     } catch (const std::exception& e) {
-        rt::trace(std::string("corvane: old shared records not taken over: ") + e.what());
+        rt::warn(std::string("corvane: old shared records not taken over: ") + e.what());
     }
 }
 

@@ -75,7 +75,7 @@ int mergeInto(const fs::path& from, const fs::path& to) {
     } else if (fs::is_regular_file(from, ec) && sameBytes(from, to)) {
         fs::remove(from, ec);
     } else {
-        trace("storage: kept " + from.string() + ", which differs from " + to.string());
+        warn("storage: kept " + from.string() + ", which differs from " + to.string());
     }
     return moved;
 }

@@ -20,10 +20,14 @@ namespace rt {
 
 class Runtime;
 
+// Whether the window follows the stage's displayState (the game asks for full screen), or keeps
+// to a window or to the whole screen whatever the game asks; F11 switches in every case.
+enum class ScreenChoice { FollowStage, Window, FullScreen };
+
 struct WindowOptions {
     std::string title; // empty: the product's window title
     int width = 0, height = 0; // 0: the stage's size
-    bool fullscreen = false;
+    ScreenChoice screen = ScreenChoice::FollowStage;
 };
 
 // The stage is stretched over the whole window in both directions (no letterbox): a window
@@ -64,6 +68,7 @@ private:
     bool returnsFromOutside();
     void draw();
     void syncDisplayState();
+    void applyFullscreen(bool on);
     void syncCursor();
 
     Runtime& runtime_;
@@ -76,6 +81,8 @@ private:
     int textureWidth_ = 0, textureHeight_ = 0;
     bool software_ = false;
     bool fullscreen_ = false;
+    bool followStage_ = true;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     std::string appliedDisplayState_;
     bool cursorShown_ = true;
     Cursor cursorShape_ = Cursor::Arrow;
