@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/Geometry.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/render/DisplayList.h"
@@ -24,6 +25,13 @@ class Runtime;
 // to a window or to the whole screen whatever the game asks; F11 switches in every case.
 enum class ScreenChoice { FollowStage, Window, FullScreen };
 
+// No display to show a window on. SDL would fall back on a driver that shows nothing, and the
+// game would play unseen for good.
+class NoDisplay : public Error {
+public:
+    using Error::Error;
+};
+
 struct WindowOptions {
     std::string title; // empty: the product's window title
     int width = 0, height = 0; // 0: the stage's size
@@ -41,6 +49,8 @@ Point windowToStage(double windowX, double windowY, double windowWidth, double w
 // back key, F1 the menu key. Closing the window asks the application to exit.
 class Window {
 public:
+    // Throws NoDisplay when there is no display, unless SDL_VIDEODRIVER names a driver (such as
+    // "dummy" or "offscreen": a test's choice), and rt::Error when the window cannot be made.
     explicit Window(Runtime& runtime, WindowOptions options = {});
     ~Window();
     Window(const Window&) = delete;
