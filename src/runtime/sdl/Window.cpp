@@ -255,12 +255,10 @@ void Window::applyFullscreen(bool on) {
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }
     }
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        warn(std::string("window: full screen not available: ") + SDL_GetError());
-        return;
-    }
-    fullscreen_ = on;
-    if (!on && windowedWidth_ > 0) {
+    const bool switched = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!switched) warn(std::string("window: full screen not available: ") + SDL_GetError());
+    else fullscreen_ = on;
+    if (!fullscreen_ && windowedWidth_ > 0) {
         SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
         SDL_SetWindowPosition(window_, windowedX_, windowedY_);
     }
