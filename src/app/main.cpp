@@ -17,6 +17,7 @@
 #include "corvane/extension/DesktopDevicePlugin.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
@@ -91,7 +92,9 @@ int runWindow(const app::Options& options) {
     rt::Runtime runtime(runtimeOptions(true));
     openLog(runtime, options);
     rt::WindowOptions wo;
-    wo.fullscreen = options.fullscreen;
+    wo.screen = options.fullscreen ? rt::ScreenChoice::FullScreen
+                : options.windowed ? rt::ScreenChoice::Window
+                                   : rt::ScreenChoice::FollowStage;
     rt::Window window(runtime, wo); // first: without a display nothing else is worth starting
     setUpPlatform(runtime, true);
     startGame(runtime);
@@ -197,6 +200,7 @@ int main(int argc, char** argv) {
         std::cerr << "puppysalon: " << e.what() << "\n" << app::usage();
         return 64;
     }
+    rt::setVerboseStandardError(options.verbose);
     try {
         switch (options.mode) {
         case app::Mode::Help: std::cout << app::usage(); return 0;

@@ -4,6 +4,7 @@
 #include "corvane/Path.h"
 #include "corvane/Requests.h"
 #include "corvane/extension/CorvaneExtension.h"
+#include "corvane/utils/SharedFolders.h"
 #include "corvane/utils/StorageInstalledGames.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Event.h"
@@ -210,6 +211,7 @@ void Corvane::init(const std::string& key, int bannerVersionA, int bannerAlignA)
     log(VERSION_LINE);
     s.inited = true;
 
+    SharedFolders::takeOverOldPlaces();
     s.storageInstalledGames = std::make_unique<StorageInstalledGames>(key);
     s.moreGamesApp = s.listFactory(key, clickGame);
     if (s.moreGamesApp->hasGames()) s.moreGamesEnable = true;

@@ -42,7 +42,7 @@ bool SystemLinkOpener::open(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        trace("navigateToURL: could not start xdg-open");
+        warn("navigateToURL: could not start xdg-open");
         return false;
     }
     // Reaped off the game's thread so that no zombie stays and no frame waits for it.

@@ -175,9 +175,10 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
-    if (options.fullscreen) stage.setDisplayState(Stage::FULL_SCREEN_INTERACTIVE);
-    appliedDisplayState_ = Stage::NORMAL;
-    syncDisplayState();
+    appliedDisplayState_ = stage.displayState();
+    followStage_ = options.screen == ScreenChoice::FollowStage;
+    if (options.screen == ScreenChoice::FullScreen || (followStage_ && isFullScreenState(appliedDisplayState_)))
+        applyFullscreen(true);
 
     char key[64];
     std::snprintf(key, sizeof key, "window-%p", static_cast<void*>(this));
@@ -222,7 +223,8 @@ int Window::run() {
 
 void Window::setFullscreen(bool on) {
     runtime_.stage().setDisplayState(on ? Stage::FULL_SCREEN_INTERACTIVE : Stage::NORMAL);
-    syncDisplayState();
+    appliedDisplayState_ = runtime_.stage().displayState();
+    applyFullscreen(on);
 }
 
 Point Window::toStage(double windowX, double windowY) const {
@@ -236,12 +238,31 @@ void Window::syncDisplayState() {
     const std::string& state = runtime_.stage().displayState();
     if (state == appliedDisplayState_) return;
     appliedDisplayState_ = state;
-    bool want = isFullScreenState(state);
-    if (want == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = want;
-    else
-        trace(std::string("window: full screen not available: ") + SDL_GetError());
+    if (followStage_) applyFullscreen(isFullScreenState(state));
+}
+
+// The window is first laid over the whole display itself: without a window manager nobody else
+// would, and SDL would draw at the display's size into the smaller window, cutting the picture.
+// Leaving full screen gives the window back its place and size.
+void Window::applyFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    SDL_Rect bounds;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    const bool switched = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!switched) warn(std::string("window: full screen not available: ") + SDL_GetError());
+    else fullscreen_ = on;
+    if (!fullscreen_ && windowedWidth_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    exposed_ = true;
 }
 
 void Window::syncCursor() {
@@ -388,7 +409,7 @@ void Window::draw() {
         textureHeight_ = h;
         kept_.forget();
         if (!texture_) {
-            trace(std::string("window: no texture: ") + SDL_GetError());
+            warn(std::string("window: no texture: ") + SDL_GetError());
             return;
         }
     }
@@ -401,7 +422,7 @@ void Window::draw() {
         // A failed paint leaves cairo's target in error for good: start afresh next frame
         // instead of showing a stale picture from then on.
         if (!drawFailing_)
-            trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+            warn(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
         drawFailing_ = true;
         kept_.forget();
         cairo_surface_destroy(surface_);

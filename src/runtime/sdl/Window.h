@@ -21,6 +21,10 @@ namespace rt {
 
 class Runtime;
 
+// Whether the window follows the stage's displayState (the game asks for full screen), or keeps
+// to a window or to the whole screen whatever the game asks; F11 switches in every case.
+enum class ScreenChoice { FollowStage, Window, FullScreen };
+
 // No display to show a window on. SDL would fall back on a driver that shows nothing, and the
 // game would play unseen for good.
 class NoDisplay : public Error {
@@ -31,7 +35,7 @@ public:
 struct WindowOptions {
     std::string title; // empty: the product's window title
     int width = 0, height = 0; // 0: the stage's size
-    bool fullscreen = false;
+    ScreenChoice screen = ScreenChoice::FollowStage;
 };
 
 // The stage is stretched over the whole window in both directions (no letterbox): a window
@@ -74,6 +78,7 @@ private:
     bool returnsFromOutside();
     void draw();
     void syncDisplayState();
+    void applyFullscreen(bool on);
     void syncCursor();
 
     Runtime& runtime_;
@@ -86,6 +91,8 @@ private:
     int textureWidth_ = 0, textureHeight_ = 0;
     bool software_ = false;
     bool fullscreen_ = false;
+    bool followStage_ = true;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     std::string appliedDisplayState_;
     bool cursorShown_ = true;
     Cursor cursorShape_ = Cursor::Arrow;

@@ -125,7 +125,7 @@ public:
         runtime.setTraceSink([this](const std::string& line) {
             if (!m_error && line.rfind("error", 0) == 0) m_error = line;
             if (m_previous) m_previous(line);
-            else std::fprintf(stderr, "%s\n", line.c_str());
+            else rt::traceToStandardError(line);
         });
         // The back key leaves the game; the player comes straight back, and the run goes on.
         runtime.application().addEventListener(rt::Event::EXITING, m_stayListener);

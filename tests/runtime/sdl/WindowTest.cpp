@@ -201,6 +201,32 @@ TEST_F(WindowTest, DisplayStateFollowsTheStage) {
     window->setFullscreen(false);
     EXPECT_EQ(h.stage().displayState(), rt::Stage::NORMAL);
     EXPECT_FALSE(window->fullscreen());
+    int w = 0, hgt = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &hgt);
+    EXPECT_EQ(w, 512) << "back to the window's own size";
+    EXPECT_EQ(hgt, 384);
+}
+
+TEST(WindowScreenChoice, TheCommandLinesChoiceBeatsTheGamesRequest) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        rt::ScreenChoice choice;
+        bool atStart, afterTheGameAsks;
+    } cases[] = {{rt::ScreenChoice::FollowStage, false, true},
+                 {rt::ScreenChoice::Window, false, false},
+                 {rt::ScreenChoice::FullScreen, true, true}};
+    for (const auto& c : cases) {
+        rt::testing::Harness h;
+        rt::WindowOptions options;
+        options.screen = c.choice;
+        rt::Window window(h.runtime(), options);
+        EXPECT_EQ(window.fullscreen(), c.atStart) << static_cast<int>(c.choice);
+        h.stage().setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
+        h.tick();
+        EXPECT_EQ(window.fullscreen(), c.afterTheGameAsks) << static_cast<int>(c.choice);
+        window.setFullscreen(!window.fullscreen()); // F11 works whatever was chosen
+        EXPECT_NE(window.fullscreen(), c.afterTheGameAsks) << static_cast<int>(c.choice);
+    }
 }
 
 } // namespace
