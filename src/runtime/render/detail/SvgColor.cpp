@@ -91,9 +91,18 @@ std::optional<Color> parseColor(std::string_view text) {
         unsigned v = 0;
         auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), v, 16);
         if (ec != std::errc() || end != hex.data() + hex.size()) return std::nullopt;
-        if (hex.size() == 6) return fromHex(v);
-        if (hex.size() == 3)
-            return fromHex(((v >> 8) & 0xf) * 0x110000 + ((v >> 4) & 0xf) * 0x1100 + (v & 0xf) * 0x11);
+        // #rgb and #rgba: each digit doubled; #rrggbbaa: the last two the alpha.
+        if (hex.size() == 3 || hex.size() == 4) {
+            unsigned wide = 0;
+            for (size_t i = 0; i < hex.size(); ++i) wide = (wide << 8) | ((v >> (4 * (hex.size() - 1 - i))) & 0xf) * 0x11;
+            v = wide;
+        }
+        if (hex.size() == 3 || hex.size() == 6) return fromHex(v);
+        if (hex.size() == 4 || hex.size() == 8) {
+            Color c = fromHex(v >> 8);
+            c.a = (v & 0xff) / 255.0;
+            return c;
+        }
         return std::nullopt;
     }
     std::string lower(text);

@@ -23,7 +23,7 @@ struct PathData {
 };
 
 struct Color {
-    double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 
 // A fill or stroke: none, a colour, or a gradient by id (with the colour used when it is missing).
@@ -101,9 +101,8 @@ struct Document {
     std::map<std::string, Node*> clipPaths;
     std::vector<std::unique_ptr<Node>> unrendered; // clip paths, drawn only through references
     std::map<std::string, Gradient> gradients;
+    // Drawn in user coordinates, unclipped: the viewBox only sizes percentages.
     double viewBoxX = 0, viewBoxY = 0, viewBoxWidth = 0, viewBoxHeight = 0;
-    // The outer viewport in user coordinates: what the file shows.
-    double clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
 };
 
 } // namespace rt::svg

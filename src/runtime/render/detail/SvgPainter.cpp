@@ -59,9 +59,6 @@ cairo_matrix_t Painter::ancestorsTransform(const Node& node) const {
 
 void Painter::draw(cairo_t* cr, const Node* element) const {
     cairo_save(cr);
-    // The outer viewport clips, as for any <svg>.
-    cairo_rectangle(cr, doc_.clipX, doc_.clipY, doc_.clipWidth, doc_.clipHeight);
-    cairo_clip(cr);
     if (element) {
         cairo_matrix_t m = ancestorsTransform(*element);
         cairo_transform(cr, &m);
@@ -104,13 +101,13 @@ Box Painter::objectBox(cairo_t* cr, const Node& node) const {
 
 bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Node& node) const {
     if (paint.kind == Paint::Solid) {
-        cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, alpha);
+        cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, paint.color.a * alpha);
         return true;
     }
     if (paint.kind != Paint::Gradient) return false;
     auto fallback = [&] {
         if (!paint.fallbackSolid) return false;
-        cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, alpha);
+        cairo_set_source_rgba(cr, paint.color.r, paint.color.g, paint.color.b, paint.color.a * alpha);
         return true;
     };
     auto found = doc_.gradients.find(paint.gradientId);
@@ -119,7 +116,7 @@ bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Nod
     if (g.stops.empty()) return false;
     if (g.stops.size() == 1) {
         const GradientStop& s = g.stops.front();
-        cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, s.opacity * alpha);
+        cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, s.color.a * s.opacity * alpha);
         return true;
     }
     // Gradient space to user space: the gradient's transform, then the box for box units.
@@ -139,7 +136,7 @@ bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Nod
         double fx = resolve(g.fx, w, boxUnits), fy = resolve(g.fy, h, boxUnits);
         if (r <= 0) {
             const GradientStop& s = g.stops.back();
-            cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, s.opacity * alpha);
+            cairo_set_source_rgba(cr, s.color.r, s.color.g, s.color.b, s.color.a * s.opacity * alpha);
             return true;
         }
         // A focus outside the circle is moved onto it.
@@ -151,7 +148,7 @@ bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Nod
                                               resolve(g.x2, w, boxUnits), resolve(g.y2, h, boxUnits));
     }
     for (const auto& s : g.stops)
-        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.color.r, s.color.g, s.color.b, s.opacity * alpha);
+        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.color.r, s.color.g, s.color.b, s.color.a * s.opacity * alpha);
     cairo_pattern_set_extend(pattern, g.extend);
     if (cairo_matrix_invert(&toUser) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pattern);

@@ -527,30 +527,6 @@ private:
     Ignored& ignored_;
 };
 
-// The viewport in user coordinates, from the outer <svg>'s size and preserveAspectRatio.
-void placeViewport(Document& doc, double w, double h, std::string_view aspect) {
-    aspect = trim(aspect);
-    if (aspect.starts_with("defer")) aspect = trim(aspect.substr(5));
-    double vx = doc.viewBoxX, vy = doc.viewBoxY, vw = doc.viewBoxWidth, vh = doc.viewBoxHeight;
-    if (aspect.starts_with("none")) {
-        doc.clipX = vx, doc.clipY = vy, doc.clipWidth = vw, doc.clipHeight = vh;
-        return;
-    }
-    bool slice = aspect.find("slice") != std::string_view::npos;
-    double sx = w / vw, sy = h / vh, scale = slice ? std::max(sx, sy) : std::min(sx, sy);
-    auto align = [&](std::string_view min, std::string_view mid) {
-        if (aspect.find(min) != std::string_view::npos) return 0.0;
-        if (aspect.find(mid) != std::string_view::npos || aspect.empty()) return 0.5;
-        return 1.0;
-    };
-    double ax = aspect.empty() ? 0.5 : align("xMin", "xMid"), ay = aspect.empty() ? 0.5 : align("YMin", "YMid");
-    double offsetX = (w - scale * vw) * ax, offsetY = (h - scale * vh) * ay;
-    doc.clipX = vx - offsetX / scale;
-    doc.clipY = vy - offsetY / scale;
-    doc.clipWidth = w / scale;
-    doc.clipHeight = h / scale;
-}
-
 } // namespace
 
 bool parseTransform(std::string_view text, cairo_matrix_t& out) {
@@ -623,9 +599,7 @@ std::unique_ptr<Document> parseDocument(const std::string& text, const std::stri
         if (!hasSize) throw Error("SVG " + name + ": needs a viewBox or a width and height");
         box[0] = box[1] = 0, box[2] = w.value, box[3] = h.value;
     }
-    if (!hasSize) w.value = box[2], h.value = box[3];
     doc->viewBoxX = box[0], doc->viewBoxY = box[1], doc->viewBoxWidth = box[2], doc->viewBoxHeight = box[3];
-    placeViewport(*doc, w.value, h.value, svg.attribute("preserveAspectRatio").value());
     Reader(*doc, ignored).readRoot(svg);
     return doc;
 }
