@@ -77,23 +77,29 @@ void Painter::appendOutline(cairo_t* cr, const Node& node) const {
 // The element's bounding box without stroke, in its user coordinates (objectBoundingBox units).
 Box Painter::objectBox(cairo_t* cr, const Node& node) const {
     Box b;
-    if (node.kind == Node::Shape || node.kind == Node::Text) {
+    if (node.kind == Node::Shape) {
+        if (node.hasBox) b = {node.box[0], node.box[1], node.box[2], node.box[3], false};
+        return b;
+    }
+    if (node.kind == Node::Text) {
+        // Laid out where Cairo's matrix is the identity, so that the extents are exact.
         cairo_path_t* saved = cairo_copy_path(cr);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_identity_matrix(cr);
         cairo_new_path(cr);
-        appendOutline(cr, node);
+        appendTextPath(cr, node);
         double x0, y0, x1, y1;
         cairo_path_extents(cr, &x0, &y0, &x1, &y1);
         cairo_new_path(cr);
+        cairo_set_matrix(cr, &m);
         cairo_append_path(cr, saved);
         cairo_path_destroy(saved);
         if (x1 > x0 || y1 > y0) b = {x0, y0, x1, y1, false};
         return b;
     }
     for (const auto& child : node.children) {
-        cairo_save(cr);
-        cairo_transform(cr, &child->transform);
         Box c = objectBox(cr, *child);
-        cairo_restore(cr);
         if (!c.empty) b.add(transformed(c.x0, c.y0, c.x1, c.y1, child->transform));
     }
     return b;
@@ -256,6 +262,19 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
     cairo_restore(cr);
 }
 
+// The device box of what cr's path fills, with the path made under m.
+Box Painter::filledBox(cairo_t* cr, const Node& node, const cairo_matrix_t& m) const {
+    cairo_set_matrix(cr, &m);
+    cairo_new_path(cr);
+    appendOutline(cr, node);
+    cairo_identity_matrix(cr); // the path stays where m put it: the extents come out exact
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    Box b;
+    if (x1 > x0 && y1 > y0) b = {x0, y0, x1, y1, false};
+    return b;
+}
+
 Box Painter::clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
     auto found = doc_.clipPaths.find(node.style.clipPath);
     Box none{-1e300, -1e300, 1e300, 1e300, false};
@@ -264,7 +283,6 @@ Box Painter::clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toR
     cairo_matrix_t space;
     cairo_matrix_multiply(&space, &clip.transform, &toRoot);
     if (!clip.clipUserSpace) {
-        cairo_set_matrix(cr, &toRoot);
         Box b = objectBox(cr, node);
         if (b.empty) return {};
         cairo_matrix_t box;
@@ -276,12 +294,7 @@ Box Painter::clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toR
         if (child->kind != Node::Shape && child->kind != Node::Text) continue;
         cairo_matrix_t m;
         cairo_matrix_multiply(&m, &child->transform, &space);
-        cairo_set_matrix(cr, &m);
-        cairo_new_path(cr);
-        appendOutline(cr, *child);
-        double x0, y0, x1, y1;
-        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-        if (x1 > x0 && y1 > y0) all.add(transformed(x0, y0, x1, y1, m));
+        all.add(filledBox(cr, *child, m));
     }
     cairo_new_path(cr);
     return all;
@@ -295,19 +308,29 @@ Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& paren
         for (const auto& child : node.children) b.add(boundsOf(cr, *child, m));
     } else {
         const Style& s = node.style;
-        cairo_set_matrix(cr, &m);
-        cairo_new_path(cr);
-        appendOutline(cr, node);
-        double x0, y0, x1, y1;
-        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-        if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
+        b = filledBox(cr, node, m);
         if (paints(s.stroke) && s.strokeWidth > 0) {
-            cairo_set_line_width(cr, s.strokeWidth);
             cairo_set_line_cap(cr, s.lineCap);
             cairo_set_line_join(cr, s.lineJoin);
             cairo_set_miter_limit(cr, s.miterLimit);
-            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-            if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
+            double x0, y0, x1, y1;
+            // Under a rotation and uniform scale the stroke is the same in device space, only
+            // wider: measured there, exactly. Any other matrix: the stroke's own box, mapped.
+            double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+            bool conformal = std::abs(sx - sy) < 1e-9 * std::max(sx, 1.0) &&
+                             std::abs(m.xx * m.xy + m.yx * m.yy) < 1e-9 * std::max(sx * sy, 1.0);
+            if (conformal) {
+                cairo_set_line_width(cr, s.strokeWidth * sx);
+                cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+                if (x1 > x0 && y1 > y0) b.add(Box{x0, y0, x1, y1, false});
+            } else {
+                cairo_set_matrix(cr, &m);
+                cairo_new_path(cr);
+                appendOutline(cr, node);
+                cairo_set_line_width(cr, s.strokeWidth);
+                cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+                if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
+            }
         }
         cairo_new_path(cr);
     }

@@ -30,6 +30,7 @@ private:
     bool applyClip(cairo_t* cr, const Node& node) const;
     void appendOutline(cairo_t* cr, const Node& node) const;
     Box objectBox(cairo_t* cr, const Node& node) const;
+    Box filledBox(cairo_t* cr, const Node& node, const cairo_matrix_t& m) const;
     Box boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
     Box clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
     cairo_matrix_t ancestorsTransform(const Node& node) const;

@@ -420,6 +420,7 @@ private:
         }
         auto node = makeNode(el, parent, group ? Node::Group : shape ? Node::Shape : Node::Text);
         if (shape && !shapePath(el, tag, node->path)) return;
+        if (shape) node->hasBox = node->path.extents(node->box[0], node->box[1], node->box[2], node->box[3]);
         if (tag == "text") {
             node->x = number(el, "x", width());
             node->y = number(el, "y", height());
