@@ -87,7 +87,10 @@ TEST(SvgReader, PathGrammarGivesTheOutlineItsCommandsDescribe) {
     EXPECT_TRUE(h.logContains("path.svg")) << "a broken path is said in the log";
 }
 
-TEST(SvgReader, InkBoundsTakeStrokesTransformsAndClipsIntoAccount) {
+// The boxes the game's layout and hit areas were made with: strokes count, a skewed or turned
+// shape's box is its own box mapped out (it grows), a shape with no fill area counts its origin,
+// clip paths do not cut the box.
+TEST(SvgReader, InkBoundsAreTheBoxesTheArtWasLaidOutWith) {
     rt::testing::Harness h;
     struct Case {
         const char* body;
@@ -97,14 +100,15 @@ TEST(SvgReader, InkBoundsTakeStrokesTransformsAndClipsIntoAccount) {
         {"<g transform='translate(5 5) scale(2)'><rect width='10' height='5'/></g>", 5, 5, 20, 10},
         {"<rect width='10' height='10' transform='rotate(90 10 10)'/>", 10, 0, 10, 10},
         {"<rect width='10' height='10' transform='matrix(1 0 0 1 3 4)'/>", 3, 4, 10, 10},
-        {"<rect width='10' height='10' transform='skewX(45)'/>", 0, 0, 20, 10},
+        {"<rect width='10' height='10' transform='skewX(45)'/>", -10, 0, 40, 10},
         {"<circle cx='20' cy='20' r='10'/>", 10, 10, 20, 20},
         {"<ellipse cx='20' cy='20' rx='10' ry='5'/>", 10, 15, 20, 10},
-        {"<line x1='0' y1='10' x2='30' y2='10' stroke='red' stroke-width='2'/>", 0, 9, 30, 2},
+        {"<line x1='0' y1='10' x2='30' y2='10' stroke='red' stroke-width='2'/>", 0, 0, 30, 11},
+        {"<line x1='10' y1='10' x2='30' y2='10' stroke='red' stroke-width='2' transform='translate(5 5)'/>", 5, 5, 30, 11},
         {"<polygon points='0,0 20,0 10,15'/><polyline points='0 0 0 30' stroke='red'/>", -0.5, 0, 20.5, 30},
         {"<defs><clipPath id='c'><rect width='5' height='5'/></clipPath></defs>"
          "<rect width='20' height='20' clip-path='url(#c)'/>",
-         0, 0, 5, 5},
+         0, 0, 20, 20},
         {"<defs><rect width='30' height='30'/></defs><rect x='1' y='1' width='2' height='2'/>", 1, 1, 2, 2},
     };
     for (const auto& c : cases) {

@@ -42,6 +42,19 @@ Box transformed(double x0, double y0, double x1, double y1, const cairo_matrix_t
     return b;
 }
 
+// A context to measure on, unbounded: Pango leaves out glyphs outside a surface.
+struct Scratch {
+    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_t* cr = cairo_create(surface);
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
+
 bool paints(const Paint& p) { return p.kind != Paint::None; }
 
 double resolve(const Length& l, double size, bool boxUnits) { return l.percent && !boxUnits ? l.value * size : l.value; }
@@ -75,31 +88,22 @@ void Painter::appendOutline(cairo_t* cr, const Node& node) const {
 }
 
 // The element's bounding box without stroke, in its user coordinates (objectBoundingBox units).
-Box Painter::objectBox(cairo_t* cr, const Node& node) const {
+Box Painter::objectBox(const Node& node) const {
     Box b;
     if (node.kind == Node::Shape) {
         if (node.hasBox) b = {node.box[0], node.box[1], node.box[2], node.box[3], false};
         return b;
     }
     if (node.kind == Node::Text) {
-        // Laid out where Cairo's matrix is the identity, so that the extents are exact.
-        cairo_path_t* saved = cairo_copy_path(cr);
-        cairo_matrix_t m;
-        cairo_get_matrix(cr, &m);
-        cairo_identity_matrix(cr);
-        cairo_new_path(cr);
-        appendTextPath(cr, node);
+        Scratch scratch;
+        appendTextPath(scratch.cr, node);
         double x0, y0, x1, y1;
-        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-        cairo_new_path(cr);
-        cairo_set_matrix(cr, &m);
-        cairo_append_path(cr, saved);
-        cairo_path_destroy(saved);
+        cairo_path_extents(scratch.cr, &x0, &y0, &x1, &y1);
         if (x1 > x0 || y1 > y0) b = {x0, y0, x1, y1, false};
         return b;
     }
     for (const auto& child : node.children) {
-        Box c = objectBox(cr, *child);
+        Box c = objectBox(*child);
         if (!c.empty) b.add(transformed(c.x0, c.y0, c.x1, c.y1, child->transform));
     }
     return b;
@@ -129,7 +133,7 @@ bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Nod
     cairo_matrix_t toUser = g.transform;
     bool boxUnits = !g.userSpace;
     if (boxUnits) {
-        Box b = objectBox(cr, node);
+        Box b = objectBox(node);
         if (b.empty || b.x1 <= b.x0 || b.y1 <= b.y0) return fallback();
         cairo_matrix_t box;
         cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
@@ -206,7 +210,7 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     cairo_transform(cr, &clip.transform);
     if (!clip.clipUserSpace) {
         cairo_new_path(cr);
-        Box b = objectBox(cr, node);
+        Box b = objectBox(node);
         if (b.empty) {
             cairo_set_matrix(cr, &element);
             return false;
@@ -262,91 +266,50 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
     cairo_restore(cr);
 }
 
-// The device box of what cr's path fills, with the path made under m.
-Box Painter::filledBox(cairo_t* cr, const Node& node, const cairo_matrix_t& m) const {
-    cairo_set_matrix(cr, &m);
-    cairo_new_path(cr);
-    appendOutline(cr, node);
-    cairo_identity_matrix(cr); // the path stays where m put it: the extents come out exact
-    double x0, y0, x1, y1;
-    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-    Box b;
-    if (x1 > x0 && y1 > y0) b = {x0, y0, x1, y1, false};
-    return b;
-}
-
-Box Painter::clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
-    auto found = doc_.clipPaths.find(node.style.clipPath);
-    Box none{-1e300, -1e300, 1e300, 1e300, false};
-    if (found == doc_.clipPaths.end()) return none;
-    const Node& clip = *found->second;
-    cairo_matrix_t space;
-    cairo_matrix_multiply(&space, &clip.transform, &toRoot);
-    if (!clip.clipUserSpace) {
-        Box b = objectBox(cr, node);
-        if (b.empty) return {};
-        cairo_matrix_t box;
-        cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
-        cairo_matrix_multiply(&space, &box, &space);
-    }
-    Box all;
-    for (const auto& child : clip.children) {
-        if (child->kind != Node::Shape && child->kind != Node::Text) continue;
-        cairo_matrix_t m;
-        cairo_matrix_multiply(&m, &child->transform, &space);
-        all.add(filledBox(cr, *child, m));
-    }
-    cairo_new_path(cr);
-    return all;
-}
-
-Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& parentToRoot) const {
-    cairo_matrix_t m;
-    cairo_matrix_multiply(&m, &node.transform, &parentToRoot);
+// Measured as the game's art was laid out with: each shape's fill and stroke extents taken in
+// its own user space, and each group's box the boxes of its children mapped into its space (a
+// turned shape's box grows at each turn); an empty fill counts as its origin, and clip paths
+// do not cut the box.
+Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
     Box b;
     if (node.kind == Node::Group) {
-        for (const auto& child : node.children) b.add(boundsOf(cr, *child, m));
-    } else {
-        const Style& s = node.style;
-        b = filledBox(cr, node, m);
-        if (paints(s.stroke) && s.strokeWidth > 0) {
-            cairo_set_line_cap(cr, s.lineCap);
-            cairo_set_line_join(cr, s.lineJoin);
-            cairo_set_miter_limit(cr, s.miterLimit);
-            double x0, y0, x1, y1;
-            // Under a rotation and uniform scale the stroke is the same in device space, only
-            // wider: measured there, exactly. Any other matrix: the stroke's own box, mapped.
-            double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
-            bool conformal = std::abs(sx - sy) < 1e-9 * std::max(sx, 1.0) &&
-                             std::abs(m.xx * m.xy + m.yx * m.yy) < 1e-9 * std::max(sx * sy, 1.0);
-            if (conformal) {
-                cairo_set_line_width(cr, s.strokeWidth * sx);
-                cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-                if (x1 > x0 && y1 > y0) b.add(Box{x0, y0, x1, y1, false});
-            } else {
-                cairo_set_matrix(cr, &m);
-                cairo_new_path(cr);
-                appendOutline(cr, node);
-                cairo_set_line_width(cr, s.strokeWidth);
-                cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-                if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
-            }
+        for (const auto& child : node.children) {
+            cairo_matrix_t m;
+            cairo_matrix_multiply(&m, &child->transform, &toRoot);
+            Box c = boundsOf(cr, *child, m);
+            if (!c.empty) b.add(transformed(c.x0, c.y0, c.x1, c.y1, child->transform));
         }
-        cairo_new_path(cr);
+        return b;
     }
-    if (!node.style.clipPath.empty()) b = b.intersected(clipBounds(cr, node, m));
+    const Style& s = node.style;
+    cairo_set_matrix(cr, &toRoot);
+    cairo_new_path(cr);
+    appendOutline(cr, node);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    b.add(x0, y0);
+    b.add(x1, y1);
+    if (paints(s.stroke) && s.strokeWidth > 0) {
+        cairo_set_line_width(cr, s.strokeWidth);
+        cairo_set_line_cap(cr, s.lineCap);
+        cairo_set_line_join(cr, s.lineJoin);
+        cairo_set_miter_limit(cr, s.miterLimit);
+        cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+        b.add(x0, y0);
+        b.add(x1, y1);
+    }
+    cairo_new_path(cr);
     return b;
 }
 
 Box Painter::inkBounds(const Node* element) const {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    Scratch scratch;
     const Node& node = element ? *element : doc_.root;
     cairo_matrix_t above = element ? ancestorsTransform(*element) : cairo_matrix_t{1, 0, 0, 1, 0, 0};
-    Box b = boundsOf(cr, node, above);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    return b;
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &node.transform, &above);
+    Box b = boundsOf(scratch.cr, node, m);
+    return b.empty ? b : transformed(b.x0, b.y0, b.x1, b.y1, m);
 }
 
 } // namespace rt::svg
