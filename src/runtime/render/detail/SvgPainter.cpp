@@ -235,6 +235,29 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     return true;
 }
 
+// Clips to the whole pixels a shape can touch, so that a group made for it is no bigger.
+void Painter::clipToShape(cairo_t* cr, const Node& node) const {
+    const Style& s = node.style;
+    double x0, y0, x1, y1;
+    if (node.kind == Node::Shape && node.hasBox) {
+        x0 = node.box[0], y0 = node.box[1], x1 = node.box[2], y1 = node.box[3];
+    } else {
+        Box b = objectBox(node);
+        if (b.empty) return;
+        x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
+    }
+    // Half the stroke, times what a mitre or a square cap can reach beyond it.
+    double reach = s.strokeWidth / 2 * std::max({1.5, s.lineJoin == CAIRO_LINE_JOIN_MITER ? s.miterLimit : 1.0});
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Box device = transformed(x0 - reach, y0 - reach, x1 + reach, y1 + reach, m);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(device.x0) - 1, std::floor(device.y0) - 1, std::ceil(device.x1) - std::floor(device.x0) + 2,
+                    std::ceil(device.y1) - std::floor(device.y0) + 2);
+    cairo_set_matrix(cr, &m);
+    cairo_clip(cr);
+}
+
 void Painter::drawNode(cairo_t* cr, const Node& node) const {
     const Style& s = node.style;
     if (s.opacity <= 0) return;
@@ -255,6 +278,7 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
         // A lone fill or stroke takes the opacity in its colour; both need a group, as they meet.
         bool both = paints(s.fill) && paints(s.stroke) && s.strokeWidth > 0;
         if (s.opacity < 1 && both) {
+            clipToShape(cr, node);
             cairo_push_group(cr);
             paintShape(cr, node, 1);
             cairo_pop_group_to_source(cr);

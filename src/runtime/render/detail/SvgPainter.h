@@ -28,6 +28,7 @@ private:
     void paintShape(cairo_t* cr, const Node& node, double alpha) const;
     bool setSource(cairo_t* cr, const Paint& paint, double alpha, const Node& node) const;
     bool applyClip(cairo_t* cr, const Node& node) const;
+    void clipToShape(cairo_t* cr, const Node& node) const;
     void appendOutline(cairo_t* cr, const Node& node) const;
     Box objectBox(const Node& node) const;
     Box boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
