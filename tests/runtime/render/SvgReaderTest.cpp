@@ -145,8 +145,9 @@ TEST(SvgReader, PaintsEachFeatureAsSvgDefinesIt) {
          {{2, 2, 0, 0, 0, 255}, {10, 10, 0, 0, 0, 0}, {30, 10, 0, 0, 0, 255}}},
         {"style='' wins over presentation attributes; properties inherit down groups",
          "<rect width='10' height='10' fill='red' style='fill: #00ff00; fill-opacity:0.5'/>"
-         "<g fill='blue'><g><rect x='10' width='10' height='10'/></g></g>",
-         {{5, 5, 0, 128, 0, 128}, {15, 5, 0, 0, 255, 255}}},
+         "<g fill='blue'><g><rect x='10' width='10' height='10'/></g>"
+         "<rect x='20' width='10' height='10' fill='red' style='fill: inherit'/></g>",
+         {{5, 5, 0, 128, 0, 128}, {15, 5, 0, 0, 255, 255}, {25, 5, 0, 0, 255, 255}}},
         {"group opacity fades the group as one picture; shape opacity fades each shape",
          "<g opacity='0.5' fill='red'><rect width='20' height='10'/><rect x='10' width='20' height='10'/></g>"
          "<rect y='20' width='20' height='10' fill='red' opacity='0.5'/><rect x='10' y='20' width='20' height='10' fill='red' opacity='0.5'/>",

@@ -122,17 +122,36 @@ cairo_fill_rule_t fillRuleOf(std::string_view v, bool& ok) {
     return v == "evenodd" ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
+// "inherit": the parent's value of that one property.
+bool inheritProperty(Style& s, const Style& parent, std::string_view name) {
+    if (name == "fill") s.fill = parent.fill;
+    else if (name == "stroke") s.stroke = parent.stroke;
+    else if (name == "fill-opacity") s.fillOpacity = parent.fillOpacity;
+    else if (name == "stroke-opacity") s.strokeOpacity = parent.strokeOpacity;
+    else if (name == "opacity") s.opacity = parent.opacity;
+    else if (name == "fill-rule") s.fillRule = parent.fillRule;
+    else if (name == "clip-rule") s.clipRule = parent.clipRule;
+    else if (name == "stroke-width") s.strokeWidth = parent.strokeWidth;
+    else if (name == "stroke-miterlimit") s.miterLimit = parent.miterLimit;
+    else if (name == "stroke-dashoffset") s.dashOffset = parent.dashOffset;
+    else if (name == "stroke-dasharray") s.dashes = parent.dashes;
+    else if (name == "stroke-linecap") s.lineCap = parent.lineCap;
+    else if (name == "stroke-linejoin") s.lineJoin = parent.lineJoin;
+    else if (name == "paint-order") s.strokeFirst = parent.strokeFirst;
+    else if (name == "clip-path") s.clipPath = parent.clipPath;
+    else if (name == "color") s.currentColor = parent.currentColor;
+    else if (name == "font-family") s.fontFamily = parent.fontFamily;
+    else if (name == "font-size") s.fontSize = parent.fontSize;
+    else if (name == "font-weight") s.fontWeight = parent.fontWeight;
+    else if (name == "text-anchor") s.textAnchor = parent.textAnchor;
+    return true;
+}
+
 // Sets one property from its text; false when the value is not understood (the property is then
 // left as inherited).
 bool setProperty(Style& s, const Style& parent, std::string_view name, std::string_view value) {
     value = trim(value);
-    if (value == "inherit") {
-        Style keep = s;
-        s = parent;
-        s.opacity = keep.opacity;
-        s.clipPath = keep.clipPath;
-        return true;
-    }
+    if (value == "inherit") return inheritProperty(s, parent, name);
     bool ok = true;
     if (name == "fill") return parsePaint(value, parent, s.fill);
     if (name == "stroke") return parsePaint(value, parent, s.stroke);
