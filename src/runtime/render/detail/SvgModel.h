@@ -83,17 +83,15 @@ struct Style {
 };
 
 struct Node {
-    enum Kind : unsigned char { Group, Shape, Text, ClipPath };
+    enum Kind : unsigned char { Group, Shape, ClipPath }; // text is a shape: its glyphs' outlines
     Kind kind = Group;
     std::string id;
     Node* parent = nullptr;
     cairo_matrix_t transform;
     Style style;
-    PathData path;            // shapes
+    PathData path;                // shapes
     double box[4] = {0, 0, 0, 0}; // shapes: the path's extents (objectBoundingBox units)
     bool hasBox = false;
-    std::string text;         // text
-    double x = 0, y = 0;      // text position
     bool clipUserSpace = true; // clip paths: clipPathUnits
     std::vector<std::unique_ptr<Node>> children;
 };

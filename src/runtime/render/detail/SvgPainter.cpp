@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "runtime/render/detail/SvgText.h"
 
 namespace rt::svg {
 
@@ -23,13 +21,6 @@ void Box::add(const Box& other) {
     add(other.x1, other.y1);
 }
 
-Box Box::intersected(const Box& o) const {
-    if (empty || o.empty) return {};
-    Box r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1), false};
-    if (r.x0 >= r.x1 || r.y0 >= r.y1) return {};
-    return r;
-}
-
 namespace {
 
 // The box of a rectangle's corners through m.
@@ -42,9 +33,9 @@ Box transformed(double x0, double y0, double x1, double y1, const cairo_matrix_t
     return b;
 }
 
-// A context to measure on, unbounded: Pango leaves out glyphs outside a surface.
+// A context to measure on.
 struct Scratch {
-    cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
     Scratch() = default;
     Scratch(const Scratch&) = delete;
@@ -62,11 +53,9 @@ double resolve(const Length& l, double size, bool boxUnits) { return l.percent &
 } // namespace
 
 cairo_matrix_t Painter::ancestorsTransform(const Node& node) const {
-    std::vector<const Node*> chain;
-    for (const Node* n = node.parent; n; n = n->parent) chain.push_back(n);
     cairo_matrix_t m;
     cairo_matrix_init_identity(&m);
-    for (const Node* n : chain) cairo_matrix_multiply(&m, &m, &n->transform); // inner first, outer last
+    for (const Node* n = node.parent; n; n = n->parent) cairo_matrix_multiply(&m, &m, &n->transform); // inner first
     return m;
 }
 
@@ -80,26 +69,11 @@ void Painter::draw(cairo_t* cr, const Node* element) const {
     cairo_restore(cr);
 }
 
-void Painter::appendOutline(cairo_t* cr, const Node& node) const {
-    if (node.kind == Node::Text)
-        appendTextPath(cr, node);
-    else
-        node.path.appendTo(cr);
-}
-
 // The element's bounding box without stroke, in its user coordinates (objectBoundingBox units).
 Box Painter::objectBox(const Node& node) const {
     Box b;
     if (node.kind == Node::Shape) {
         if (node.hasBox) b = {node.box[0], node.box[1], node.box[2], node.box[3], false};
-        return b;
-    }
-    if (node.kind == Node::Text) {
-        Scratch scratch;
-        appendTextPath(scratch.cr, node);
-        double x0, y0, x1, y1;
-        cairo_path_extents(scratch.cr, &x0, &y0, &x1, &y1);
-        if (x1 > x0 || y1 > y0) b = {x0, y0, x1, y1, false};
         return b;
     }
     for (const auto& child : node.children) {
@@ -176,7 +150,7 @@ void Painter::paintShape(cairo_t* cr, const Node& node, double alpha) const {
     bool fill = paints(s.fill);
     if (!stroke && !fill) return;
     cairo_new_path(cr);
-    appendOutline(cr, node);
+    node.path.appendTo(cr);
     auto doFill = [&] {
         if (!fill || !setSource(cr, s.fill, s.fillOpacity * alpha, node)) return;
         cairo_set_fill_rule(cr, s.fillRule);
@@ -223,9 +197,9 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     cairo_new_path(cr);
     cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING;
     for (const auto& child : clip.children) {
-        if (child->kind != Node::Shape && child->kind != Node::Text) continue;
+        if (child->kind != Node::Shape) continue;
         cairo_transform(cr, &child->transform);
-        appendOutline(cr, *child);
+        child->path.appendTo(cr);
         rule = child->style.clipRule;
         cairo_set_matrix(cr, &clipSpace);
     }
@@ -308,7 +282,7 @@ Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoo
     const Style& s = node.style;
     cairo_set_matrix(cr, &toRoot);
     cairo_new_path(cr);
-    appendOutline(cr, node);
+    node.path.appendTo(cr);
     double x0, y0, x1, y1;
     cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
     b.add(x0, y0);

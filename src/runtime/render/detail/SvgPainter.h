@@ -11,7 +11,6 @@ struct Box {
     bool empty = true;
     void add(double x, double y);
     void add(const Box& other);
-    Box intersected(const Box& other) const;
 };
 
 // Draws a parsed document (or one element of it, in its place) on Cairo, in user coordinates.
@@ -29,7 +28,6 @@ private:
     bool setSource(cairo_t* cr, const Paint& paint, double alpha, const Node& node) const;
     bool applyClip(cairo_t* cr, const Node& node) const;
     void clipToShape(cairo_t* cr, const Node& node) const;
-    void appendOutline(cairo_t* cr, const Node& node) const;
     Box objectBox(const Node& node) const;
     Box boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
     cairo_matrix_t ancestorsTransform(const Node& node) const;

@@ -11,6 +11,7 @@
 #include "runtime/core/Error.h"
 #include "runtime/render/detail/SvgColor.h"
 #include "runtime/render/detail/SvgPath.h"
+#include "runtime/render/detail/SvgText.h"
 
 namespace rt::svg {
 
@@ -437,16 +438,17 @@ private:
             if (group) readChildren(el, parent, true);
             return;
         }
-        auto node = makeNode(el, parent, group ? Node::Group : shape ? Node::Shape : Node::Text);
+        auto node = makeNode(el, parent, group ? Node::Group : Node::Shape);
         if (shape && !shapePath(el, tag, node->path)) return;
-        if (shape) node->hasBox = node->path.extents(node->box[0], node->box[1], node->box[2], node->box[3]);
         if (tag == "text") {
-            node->x = number(el, "x", width());
-            node->y = number(el, "y", height());
-            node->text = collectText(el);
-            if (node->text.empty()) return;
+            std::string text = collectText(el);
+            if (text.empty()) return;
+            node->path = textOutline(text, number(el, "x", width()), number(el, "y", height()), node->style);
         }
-        if (group) readChildren(el, *node, false);
+        if (group)
+            readChildren(el, *node, false);
+        else
+            node->hasBox = node->path.extents(node->box[0], node->box[1], node->box[2], node->box[3]);
         if (!node->id.empty()) doc_.byId.emplace(node->id, node.get());
         parent.children.push_back(std::move(node));
     }
