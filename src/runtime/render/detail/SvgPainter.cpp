@@ -46,6 +46,20 @@ struct Scratch {
     }
 };
 
+// A matrix Cairo takes: one that squashes to nothing or overflows would stop the context for good.
+bool usable(const cairo_matrix_t& m) {
+    double det = m.xx * m.yy - m.yx * m.xy;
+    return det != 0 && std::isfinite(det) && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+// The transform that applies `inner`, then cr's.
+cairo_matrix_t within(cairo_t* cr, const cairo_matrix_t& inner) {
+    cairo_matrix_t outer, m;
+    cairo_get_matrix(cr, &outer);
+    cairo_matrix_multiply(&m, &inner, &outer);
+    return m;
+}
+
 bool paints(const Paint& p) { return p.kind != Paint::None; }
 
 double resolve(const Length& l, double size, bool boxUnits) { return l.percent && !boxUnits ? l.value * size : l.value; }
@@ -62,8 +76,12 @@ cairo_matrix_t Painter::ancestorsTransform(const Node& node) const {
 void Painter::draw(cairo_t* cr, const Node* element) const {
     cairo_save(cr);
     if (element) {
-        cairo_matrix_t m = ancestorsTransform(*element);
-        cairo_transform(cr, &m);
+        cairo_matrix_t m = within(cr, ancestorsTransform(*element));
+        if (!usable(m)) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_set_matrix(cr, &m);
     }
     drawNode(cr, element ? *element : doc_.root);
     cairo_restore(cr);
@@ -179,29 +197,26 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     auto found = doc_.clipPaths.find(node.style.clipPath);
     if (found == doc_.clipPaths.end()) return true; // a missing clip path clips nothing
     const Node& clip = *found->second;
-    cairo_matrix_t element;
+    cairo_matrix_t element, space;
     cairo_get_matrix(cr, &element);
-    cairo_transform(cr, &clip.transform);
+    cairo_matrix_multiply(&space, &clip.transform, &element);
     if (!clip.clipUserSpace) {
-        cairo_new_path(cr);
         Box b = objectBox(node);
-        if (b.empty) {
-            cairo_set_matrix(cr, &element);
-            return false;
-        }
-        cairo_translate(cr, b.x0, b.y0);
-        cairo_scale(cr, b.x1 - b.x0, b.y1 - b.y0);
+        if (b.empty) return false;
+        cairo_matrix_t box;
+        cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
+        cairo_matrix_multiply(&space, &box, &space);
     }
-    cairo_matrix_t clipSpace;
-    cairo_get_matrix(cr, &clipSpace);
+    if (!usable(space)) return false; // a clip flattened to nothing shows nothing
     cairo_new_path(cr);
     cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING;
     for (const auto& child : clip.children) {
-        if (child->kind != Node::Shape) continue;
-        cairo_transform(cr, &child->transform);
+        cairo_matrix_t m;
+        cairo_matrix_multiply(&m, &child->transform, &space);
+        if (child->kind != Node::Shape || !usable(m)) continue;
+        cairo_set_matrix(cr, &m);
         child->path.appendTo(cr);
         rule = child->style.clipRule;
-        cairo_set_matrix(cr, &clipSpace);
     }
     cairo_set_matrix(cr, &element);
     cairo_set_fill_rule(cr, rule);
@@ -234,9 +249,10 @@ void Painter::clipToShape(cairo_t* cr, const Node& node) const {
 
 void Painter::drawNode(cairo_t* cr, const Node& node) const {
     const Style& s = node.style;
-    if (s.opacity <= 0) return;
+    cairo_matrix_t m = within(cr, node.transform);
+    if (s.opacity <= 0 || !usable(m)) return;
     cairo_save(cr);
-    cairo_transform(cr, &node.transform);
+    cairo_set_matrix(cr, &m);
     if (!s.clipPath.empty() && !applyClip(cr, node)) {
         cairo_restore(cr);
         return;
@@ -270,6 +286,7 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
 // do not cut the box.
 Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
     Box b;
+    if (!usable(toRoot)) return b;
     if (node.kind == Node::Group) {
         for (const auto& child : node.children) {
             cairo_matrix_t m;
