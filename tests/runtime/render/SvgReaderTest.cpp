@@ -284,6 +284,15 @@ TEST(SvgReader, BadInputIsRefusedClearlyAndUnsupportedPartsAreSkippedWithOneLine
                 EXPECT_NE(line.find(named), std::string::npos) << named << " in: " << line;
         }
     EXPECT_EQ(lines, 1) << h.logText();
+
+    // Transforms that squash a part to nothing (or overflow) leave the rest drawn.
+    Picture squashed(svg("<g transform='scale(0)'><rect width='10' height='10'/></g>"
+                         "<rect width='10' height='10' transform='scale(1e300) scale(1e300)'/>"
+                         "<defs><clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='1' height='1'/></clipPath></defs>"
+                         "<path d='M0 20 H40' stroke='red' clip-path='url(#c)'/>"
+                         "<rect x='10' width='10' height='10' fill='red'/>"));
+    EXPECT_EQ(squashed.red(15, 5), 255);
+    EXPECT_EQ(squashed.alpha(5, 5), 0);
 }
 
 // Four files of the game's art (text with an outline, clip paths and gradients in nested
