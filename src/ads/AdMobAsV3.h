@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/EventDispatcher.h"
@@ -70,6 +71,8 @@ public:
     std::shared_ptr<rt::MovieClip> loadingMc() const { return _loadingMc; }
     std::shared_ptr<rt::Shape> subBanner() const { return _subBanner; }
     std::shared_ptr<rt::Shape> secondBanner() const { return _secondBanner; }
+    // The stage rectangle the band and its stripe cover while they show: the banner lies on it.
+    std::optional<rt::Rectangle> bandArea() const;
     std::shared_ptr<rt::Timer> timer() const { return _timer; }
 
 private:

@@ -90,6 +90,12 @@ void PrivacyBottomBar::show(const std::shared_ptr<rt::DisplayObject>& container,
     writeInArea(okLabel(), okay.empty() ? "Okay" : okay, 1, 28);
 }
 
+std::optional<rt::Rectangle> PrivacyBottomBar::coveredArea() const {
+    auto stage = this->stage();
+    if (!stage) return std::nullopt;
+    return getBounds(stage.get());
+}
+
 void PrivacyBottomBar::setHeight(double h) {
     _height = static_cast<int>(h);
     layout();

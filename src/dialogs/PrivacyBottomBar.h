@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/MovieClip.h"
@@ -48,6 +49,9 @@ public:
     // The lines the field's text needs; breaks it into them (a break after a word that alone is
     // too wide adds 1000).
     int claclLen(const std::shared_ptr<rt::TextField>& field, const rt::TextFormat& format);
+
+    // The stage rectangle the bar covers while it shows.
+    std::optional<rt::Rectangle> coveredArea() const;
 
     const std::string& message() const { return _message; }
     const std::string& learnMore() const { return _learnMore; }

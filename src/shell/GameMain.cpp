@@ -23,6 +23,7 @@
 #include "runtime/render/ArtCache.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
+#include "shell/BandClearance.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"
@@ -227,6 +228,7 @@ void GameMain::setStartScript() {
     }
     m_musicHideHelp = std::make_shared<MouseHideHelp>();
     if (auto button = getChildByName("btnMusic")) m_musicHideHelp->setData(button);
+    m_bandClearance = std::make_shared<BandClearance>(*this);
     m_id = rt::callEvery(this, (20 + MathUtils::random() * 25) * 1000, &GameMain::setCatMusic);
 }
 

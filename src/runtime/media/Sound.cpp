@@ -310,10 +310,7 @@ void SoundSystem::deliver() {
 
 std::shared_ptr<SoundSystem> installSoundSystem(Runtime& runtime, SoundBackendKind kind, const fs::path& soundsDir) {
     std::unique_ptr<SoundBackend> backend;
-    if (kind == SoundBackendKind::Sdl) {
-        backend = makeSdlSoundBackend();
-        if (!backend) trace("sound: no audio device, sounds are simulated");
-    }
+    if (kind == SoundBackendKind::Sdl) backend = makeSdlSoundBackend(); // says why when there is none
     if (!backend) backend = std::make_unique<FakeSoundBackend>([&runtime] { return runtime.now(); });
     runtime.resetSingleton<SoundSystem>();
     auto* raw = backend.release();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/core/StderrCapture.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Renderer.h"
 
@@ -46,6 +48,35 @@ bool hasGpuDevice() {
         if (name.starts_with("renderD") || name.starts_with("card")) return true;
     }
     return false;
+}
+
+// The drivers SDL falls back on when it finds no display: they show nothing.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+NoDisplay noDisplay(const std::string& why) {
+    return NoDisplay("no display to open the window on (" + why +
+                     "): play with --headless, or choose a driver with SDL_VIDEODRIVER");
+}
+
+// Starts SDL's video. Looking for a display, the Wayland and X libraries complain on the standard
+// error; that is dropped when none is found, since NoDisplay says it in one line.
+void startVideo() {
+    std::string failure;
+    const std::string said = captureStderr([&failure] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failure = SDL_GetError();
+    });
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !*asked) { // a driver named by the user is taken whatever it shows
+        if (!failure.empty()) throw noDisplay(failure);
+        if (showsNothing(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw noDisplay("found neither an X nor a Wayland display");
+        }
+    }
+    std::fputs(said.c_str(), stderr); // not about a missing display: it may matter
+    if (!failure.empty()) throw Error("cannot start the window system: " + failure);
 }
 
 bool isFullScreenState(const std::string& state) {
@@ -99,8 +130,7 @@ Point windowToStage(double windowX, double windowY, double windowWidth, double w
 }
 
 Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw Error(std::string("cannot start the window system: ") + SDL_GetError());
+    startVideo();
     Stage& stage = runtime_.stage();
     int w = options.width > 0 ? options.width : stage.stageWidth();
     int h = options.height > 0 ? options.height : stage.stageHeight();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/Geometry.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/render/DisplayList.h"
@@ -19,6 +20,13 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace rt {
 
 class Runtime;
+
+// No display to show a window on. SDL would fall back on a driver that shows nothing, and the
+// game would play unseen for good.
+class NoDisplay : public Error {
+public:
+    using Error::Error;
+};
 
 struct WindowOptions {
     std::string title; // empty: the product's window title
@@ -37,6 +45,8 @@ Point windowToStage(double windowX, double windowY, double windowWidth, double w
 // back key, F1 the menu key. Closing the window asks the application to exit.
 class Window {
 public:
+    // Throws NoDisplay when there is no display, unless SDL_VIDEODRIVER names a driver (such as
+    // "dummy" or "offscreen": a test's choice), and rt::Error when the window cannot be made.
     explicit Window(Runtime& runtime, WindowOptions options = {});
     ~Window();
     Window(const Window&) = delete;

@@ -12,6 +12,7 @@
 #include "common/API.h"
 #include "sound/MusicController.h"
 #include "steps/HomeGameStep.h"
+#include "ui/ProgressBar.h"
 
 namespace game {
 namespace {
@@ -43,6 +44,22 @@ std::shared_ptr<CountingGameMain> documentClip() {
                                          test::place("main", titleMain, 2, 2),
                                          test::place("btnMusic", [] { return test::clip<MusicButton>(2); }, 2, 2)},
                                         {{"startFrame", 2}});
+}
+
+// The sound controls and the grooming frames' progress bar where the drawing has them, all
+// where a tablet's banner band comes.
+std::shared_ptr<GameMain> controlsDocument() {
+    auto bar = [] {
+        return test::clip<ProgressBar>(1, {test::place("frame", [] { return test::box(-150, -20, 300, 40); }),
+                                           test::place("mcMask", [] { return test::box(-150, -10, 300, 20); })});
+    };
+    auto main = [bar] { return test::clip(16, {test::place("progressBar", bar, 3, 14, {512, 45})}); };
+    auto music = [] { return test::clip<MusicButton>(2, {test::place("face", [] { return test::box(-32, -32, 64, 64); }, 1, 2)}); };
+    return test::clip<GameMain>(2,
+                                {test::place("bar_content", test::preloaderBar, 1, 1), test::place("main", main, 2, 2),
+                                 test::place("slider", test::volumeSlider, 2, 2, {720, 46}),
+                                 test::place("btnMusic", music, 2, 2, {982, 36})},
+                                {{"startFrame", 2}});
 }
 
 std::vector<std::pair<int, StepRegistry::Entry>> stepsWithTitle() {
@@ -139,6 +156,46 @@ TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
             EXPECT_FALSE(run.logContains("->display ad top left..."));
         }
     }
+}
+
+TEST_F(AdvertWiringTest, OnATabletTheSoundControlsAndTheBarStandBelowTheBandWhileItShows) {
+    rt::Capabilities::current().tablet = true;
+    auto document = h.add(controlsDocument());
+    for (int i = 0; i < 400 && !document->mainClip(); ++i) h.tick();
+    ASSERT_TRUE(document->mainClip());
+    auto stageTops = [&] {
+        std::vector<double> tops;
+        for (auto control : {document->getChildByName("slider"), document->getChildByName("btnMusic"),
+                             document->mainClip()->getChildByName("progressBar")})
+            if (control) tops.push_back(control->getBounds(&h.stage()).top());
+        return tops;
+    };
+    auto allBelow = [&](double edge) {
+        const auto tops = stageTops();
+        return std::all_of(tops.begin(), tops.end(), [edge](double top) { return top >= edge; });
+    };
+    const std::vector<double> placed{16, 4, 25}; // the slider's thumb stands above its track
+    goTo(2);
+    h.advance(500); // the banner arrives
+    ASSERT_TRUE(document->adMob->bandArea());
+    const double bandBottom = document->adMob->bandArea()->bottom();
+    ASSERT_GT(bandBottom, 45);
+    for (int index = 2; index <= 13; ++index) {
+        goTo(index);
+        h.tick();
+        EXPECT_EQ(stageTops().size(), 3u) << "scene " << index;
+        EXPECT_TRUE(allBelow(bandBottom)) << "scene " << index;
+    }
+    // The leave dialog takes the band away while it shows; the controls come back meanwhile.
+    document->adMob->setVisibility(false);
+    h.tick();
+    EXPECT_EQ(stageTops(), placed);
+    document->adMob->setVisibility(true);
+    h.tick();
+    EXPECT_TRUE(allBelow(bandBottom));
+    goTo(15); // the finale destroys the banner
+    h.tick();
+    EXPECT_EQ(stageTops(), std::vector<double>(placed.begin(), placed.begin() + 2));
 }
 
 TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {

@@ -10,6 +10,7 @@
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/testing/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace rt {
 namespace {
@@ -21,19 +22,7 @@ protected:
     testing::Harness h;
 };
 
-// An environment variable set (or unset, for null) until the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using testsupport::ScopedEnv;
 
 TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
     StorageRoots roots("salon");

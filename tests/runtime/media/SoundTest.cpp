@@ -8,6 +8,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace rt {
 namespace {
@@ -149,6 +150,24 @@ TEST(SdlSoundTest, EndNoticeCrossesFromTheAudioThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(ended);
+}
+
+// ALSA with a configuration that has no device: its library writes its complaints straight to the
+// standard error. The player's log gets one line, and nothing else is written.
+TEST(SdlSoundTest, WithoutADeviceOneLineSaysSoAndTheGameGoesOnSilently) {
+    testing::TempDir dir, alsa;
+    std::ofstream(alsa.path() / "asound.conf") << "# no cards, no default device\n";
+    const std::string conf = (alsa.path() / "asound.conf").string();
+    testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa"), config("ALSA_CONFIG_PATH", conf.c_str());
+
+    testing::Harness h;
+    ::testing::internal::CaptureStderr();
+    auto system = installSoundSystem(h.runtime(), SoundBackendKind::Sdl, dir.path());
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(system->fake()) << "the sounds are simulated";
+    EXPECT_EQ(written, "");
+    ASSERT_EQ(h.log().size(), 1u) << h.logText();
+    EXPECT_NE(h.log()[0].find("no sound device"), std::string::npos) << h.log()[0];
 }
 
 TEST(SoundFileTest, LengthsOfWavAndTruncatedFiles) {
