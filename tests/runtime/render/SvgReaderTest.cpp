@@ -285,14 +285,17 @@ TEST(SvgReader, BadInputIsRefusedClearlyAndUnsupportedPartsAreSkippedWithOneLine
         }
     EXPECT_EQ(lines, 1) << h.logText();
 
-    // Transforms that squash a part to nothing (or overflow) leave the rest drawn.
+    // Transforms that squash a part to nothing (or overflow), and a dash list broken after a zero,
+    // leave the rest drawn.
     Picture squashed(svg("<g transform='scale(0)'><rect width='10' height='10'/></g>"
+                         "<path d='M0 30 H40' stroke='red' stroke-width='4' stroke-dasharray='0 x'/>"
                          "<rect width='10' height='10' transform='scale(1e300) scale(1e300)'/>"
                          "<defs><clipPath id='c' clipPathUnits='objectBoundingBox'><rect width='1' height='1'/></clipPath></defs>"
                          "<path d='M0 20 H40' stroke='red' clip-path='url(#c)'/>"
                          "<rect x='10' width='10' height='10' fill='red'/>"));
     EXPECT_EQ(squashed.red(15, 5), 255);
     EXPECT_EQ(squashed.alpha(5, 5), 0);
+    EXPECT_EQ(squashed.red(5, 30), 255) << "the broken dash list is dropped: a solid line";
 }
 
 // Four files of the game's art (text with an outline, clip paths and gradients in nested

@@ -103,18 +103,20 @@ bool parsePaint(std::string_view text, const Style& parent, Paint& out) {
 
 bool parseDashes(std::string_view text, std::vector<double>& out) {
     text = trim(text);
-    out.clear();
-    if (text == "none") return true;
-    NumberReader in(text);
-    double v;
-    while (in.number(v)) {
-        if (v < 0) return false;
-        out.push_back(v);
-        if (in.peek() == '%' || in.peek() == 'p') return false; // units on dashes: not in our art
+    std::vector<double> dashes; // set only when all of it reads: Cairo refuses a list of zeros
+    if (text != "none") {
+        NumberReader in(text);
+        double v;
+        while (in.number(v)) {
+            if (v < 0) return false;
+            dashes.push_back(v);
+            if (in.peek() == '%' || in.peek() == 'p') return false; // units on dashes: not in our art
+        }
+        if (!in.atEnd()) return false;
+        if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+        if (std::all_of(dashes.begin(), dashes.end(), [](double d) { return d == 0; })) dashes.clear();
     }
-    if (!in.atEnd()) return false;
-    if (out.size() % 2) out.insert(out.end(), out.begin(), out.end());
-    if (std::all_of(out.begin(), out.end(), [](double d) { return d == 0; })) out.clear();
+    out = std::move(dashes);
     return true;
 }
 
