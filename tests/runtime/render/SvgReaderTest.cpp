@@ -134,9 +134,10 @@ TEST(SvgReader, PaintsEachFeatureAsSvgDefinesIt) {
         {"colours: hex, short hex, rgb(), names, with alpha",
          "<rect width='10' height='10' fill='#ff0000'/><rect x='10' width='10' height='10' fill='#0f0'/>"
          "<rect x='20' width='10' height='10' fill='rgb(0, 0, 255)'/><rect x='30' width='10' height='10' fill='orange'/>"
-         "<rect y='10' width='10' height='10' fill='#0000ff80'/><rect x='10' y='10' width='10' height='10' fill='rgb(100%,0%,0%)'/>",
+         "<rect y='10' width='10' height='10' fill='#0000ff80'/><rect x='10' y='10' width='10' height='10' fill='rgb(100%,0%,0%)'/>"
+         "<rect x='20' y='10' width='10' height='10' fill='RGBA(0, 255, 0, 0.5)'/>",
          {{5, 5, 255, 0, 0, 255}, {15, 5, 0, 255, 0, 255}, {25, 5, 0, 0, 255, 255}, {35, 5, 255, 165, 0, 255},
-          {5, 15, 0, 0, 128, 128}, {15, 15, 255, 0, 0, 255}}},
+          {5, 15, 0, 0, 128, 128}, {15, 15, 255, 0, 0, 255}, {25, 15, 0, 128, 0, 128}}},
         {"the default fill is black; none paints nothing",
          "<rect width='10' height='10'/><rect x='10' width='10' height='10' fill='none'/>",
          {{5, 5, 0, 0, 0, 255}, {15, 5, 0, 0, 0, 0}}},
