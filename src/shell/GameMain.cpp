@@ -9,6 +9,7 @@
 #include "ads/RatePrompt.h"
 #include "common/API.h"
 #include "dialogs/LeaveUi.h"
+#include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
 #include "corvane/Corvane.h"
 #include "corvane/moregames/CorvaneOutClickSound.h"
@@ -78,6 +79,8 @@ void GameMain::initStage() {
 }
 
 void GameMain::frameOneSetup() {
+    // Before any service could send the player outside.
+    if (rt::Settings::current().parentalGate()) ParentalGate::install(rt::Runtime::current());
     startAdverts();
     auto& stage = rt::Runtime::current().stage();
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);

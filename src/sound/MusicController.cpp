@@ -22,12 +22,13 @@ MusicController::MusicController() : m_hasBgSound(rt::Sounds::has(kMusic)) {}
 void MusicController::setIsRunning(bool on) {
     if (!m_hasBgSound) return;
     m_isRunning = on;
-    if (!m_channel) {
-        m_channel = rt::Sounds::playMusic(kMusic, 0, kMusicRepeats, 0);
-        if (!m_channel) {
-            m_hasBgSound = false;
-            return;
-        }
+    if (m_channel) {
+        // Once the music plays, a write is the player's press: it ends a temporary mute, so that
+        // the button always brings the music back.
+        m_muted = false;
+    } else if (!(m_channel = rt::Sounds::playMusic(kMusic, 0, kMusicRepeats, 0))) {
+        m_hasBgSound = false;
+        return;
     }
     applyMusicVolume();
 }

@@ -73,10 +73,12 @@ void Frame1::drawArea() {
 }
 
 void Frame1::onMouseUp() {
-    rt::Event clicked(Corvane::BANNER_CLICKED);
-    Corvane::DISPACHER().dispatchEvent(clicked);
-    Corvane::sendReport(Requests::bannerClick(_game_id, _udid, toInt(_campaign_id), _master_id));
-    rt::navigateToURL(_market);
+    rt::throughLeaveGate([game = _game_id, udid = _udid, campaign = toInt(_campaign_id), master = _master_id, market = _market] {
+        rt::Event clicked(Corvane::BANNER_CLICKED);
+        Corvane::DISPACHER().dispatchEvent(clicked);
+        Corvane::sendReport(Requests::bannerClick(game, udid, campaign, master));
+        rt::navigateToURL(market);
+    });
 }
 
 } // namespace corvane

@@ -134,6 +134,23 @@ TEST_F(SoundTest, VolumeReachesTheBackendAndMusicHasItsOwnChannel) {
 }
 
 // SDL_mixer on the dummy audio driver: its end notices come from the audio thread.
+// A long headless run plays thousands of sounds: the fake keeps a bounded history, and the music
+// that plays all along stays in it and still takes its volume.
+TEST_F(SoundTest, AlongRunKeepsABoundedHistoryAndWhatStillPlays) {
+    auto music = Sounds::playMusic("toothBrush", 0, 999999, 0.5);
+    for (size_t i = 0; i < 3 * FakeSoundBackend::kKeptEntries; ++i) {
+        Sounds::play("pop")->setVolume(0.25);
+        if (i % 8 == 0) h.tick();
+    }
+    h.advance(300);
+    EXPECT_LE(fake->entries().size(), FakeSoundBackend::kKeptEntries);
+    EXPECT_LE(fake->log().size(), FakeSoundBackend::kKeptLogLines);
+    music->setVolume(0.75);
+    ASSERT_EQ(fake->entriesOf("toothBrush").size(), 1u);
+    EXPECT_DOUBLE_EQ(fake->entriesOf("toothBrush")[0].volume, 0.75);
+    EXPECT_EQ(fake->log().back(), "volume toothBrush 0.75");
+}
+
 TEST(SdlSoundTest, EndNoticeCrossesFromTheAudioThread) {
     testing::TempDir dir;
     writeWav(dir.path() / "pop.wav", 150);
