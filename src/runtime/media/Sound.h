@@ -88,8 +88,8 @@ public:
 // always), so a long headless run does not grow with every sound and volume change it makes.
 class FakeSoundBackend : public SoundBackend {
 public:
-    static constexpr size_t kKeptEntries = 4096;
-    static constexpr size_t kKeptLogLines = 16384;
+    static constexpr size_t kKeptEntries = 1024;
+    static constexpr size_t kKeptLogLines = 4096;
 
     struct Entry {
         int handle;
