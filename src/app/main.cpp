@@ -27,6 +27,7 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
+#include "steps/Scenes.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/text/TextLayouts.h"
 #include "runtime/render/FrameStats.h"
@@ -71,6 +72,7 @@ void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).
 std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
+    game::installScenes(); // before the document clip reads the table
     rt::Library::install(app::loadLibrary(runtime.product().assetsDir.string()));
     std::shared_ptr<rt::DisplayObject> main;
     if (rt::Library::hasSymbol("GameMain"))

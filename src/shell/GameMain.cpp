@@ -3,7 +3,6 @@
 #include <cmath>
 #include <functional>
 
-#include "ads/AdFrameActions.h"
 #include "ads/AdMobAsV3.h"
 #include "ads/ChartboostReports.h"
 #include "ads/RatePrompt.h"
@@ -71,7 +70,7 @@ void GameMain::initStage() {
     auto& bus = API::eventListener();
     bus.add(GameType::NEXT_GAME, rt::Listener(this, &GameMain::onNextGameEvent));
     bus.add(GameType::MORE_GAME, rt::Listener(this, &GameMain::onMoreGame));
-    for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
+    m_clzList = StepRegistry::scenes();
     FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
     // The preloader is the first frame: nothing could have been made ahead of it.
     if (auto library = rt::Library::installed()) rt::ArtCache::current().prepareNow(library->drawingsOn("GameMain", 1));
@@ -114,7 +113,7 @@ void GameMain::frameOneSetup() {
 
 void GameMain::prepareScene(int index) {
     // Scene i is frame i + 1 of the main clip; after the last the title comes again.
-    index = index >= StepRegistry::kSceneCount ? 0 : index;
+    index = index >= StepRegistry::count() ? 0 : index;
     if (index < 0) return;
     if (auto library = rt::Library::installed()) rt::ArtCache::current().prepare(library->drawingsOn("Main", index + 1));
 }
@@ -189,16 +188,16 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
-    auto onFrame = [this](int frame, std::function<void(GameMain&)> action) {
-        if (frame <= m_main->totalFrames()) m_main->addFrameScript(frame - 1, rt::whileAlive(this, std::move(action)));
-    };
-    onFrame(1, [](GameMain& self) {
-        self.checkConsent(self.m_main);
-        self.m_main->stop();
-    });
-    onFrame(2, [](GameMain& self) { AdFrameActions::petChoice(self, self.ratePrompt.get()); });
-    onFrame(3, [](GameMain& self) { AdFrameActions::fliesScene(self); });
-    onFrame(16, [](GameMain& self) { AdFrameActions::finale(self); });
+    for (int index = 0; index < static_cast<int>(m_clzList.size()); ++index) {
+        const int frame = StepRegistry::frameOf(index);
+        if (auto* action = m_clzList[static_cast<size_t>(index)].onFrame; action && frame <= m_main->totalFrames())
+            m_main->addFrameScript(frame - 1, rt::whileAlive(this, [action](GameMain& self) { action(self); }));
+    }
+}
+
+void GameMain::consentFrame() {
+    checkConsent(m_main);
+    m_main->stop();
 }
 
 void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& main) {
@@ -213,8 +212,10 @@ void GameMain::setStartScript() {
         return;
     }
     installMainFrameActions();
-    // The main clip already shows frame 1, so its action runs now for the first visit.
-    if (m_main->currentFrame() == 1) checkConsent(m_main);
+    // The main clip already shows its first frame, so that frame's action runs now for the first visit.
+    const int shown = StepRegistry::indexOfFrame(m_main->currentFrame());
+    if (shown >= 0 && shown < static_cast<int>(m_clzList.size()))
+        if (auto* action = m_clzList[static_cast<size_t>(shown)].onFrame) action(*this);
     m_currentStep -= 1;
     try {
         onNextGame(nullptr);
@@ -270,9 +271,14 @@ void GameMain::onMoreGame() { btnLinkHandler(); }
 void GameMain::onNextGameEvent(rt::Event& event) { onNextGame(dynamic_cast<BusEvent*>(&event)); }
 
 std::string GameMain::stepClassName(int index) const {
-    if (index < 0 || index >= StepRegistry::kSceneCount) return "";
-    const auto* entry = m_clzList[static_cast<size_t>(index)];
-    return entry ? entry->className : "";
+    const auto* row = sceneAt(index);
+    return row ? row->className : "";
+}
+
+const SceneRow* GameMain::sceneAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return nullptr;
+    const auto& row = m_clzList[static_cast<size_t>(index)];
+    return row.makeStep ? &row : nullptr;
 }
 
 void GameMain::onNextGame(BusEvent* event) {
@@ -296,15 +302,14 @@ void GameMain::onNextGame(BusEvent* event) {
     m_currentStep = index;
     if (m_main) {
         // Beyond the last frame the clip rests on its last frame.
-        const int frame = std::clamp(index + 1, 1, m_main->totalFrames());
+        const int frame = std::clamp(StepRegistry::frameOf(index), 1, m_main->totalFrames());
         m_main->gotoAndStop(frame);
     }
-    const StepRegistry::Entry* entry =
-        index >= 0 && index < StepRegistry::kSceneCount ? m_clzList[static_cast<size_t>(index)] : nullptr;
+    const SceneRow* entry = sceneAt(index);
     if (!entry) throw rt::Error("还没有定义类对象:" + std::to_string(index));
     FadeScreenHelp().start();
     rt::trace("[currentStep:] " + std::to_string(index));
-    m_gameStep = entry->factory();
+    m_gameStep = entry->makeStep();
     if (m_gameStep) m_gameStep->play(m_main);
     prepareScene(index + 1);
 }

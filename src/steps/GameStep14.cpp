@@ -8,16 +8,11 @@
 #include "runtime/core/Log.h"
 #include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/ParamEvent.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep14>(14, "GameStep14");
-} // namespace
 
 void GameStep14::play(std::shared_ptr<rt::MovieClip> main) {
     m_main = main;

@@ -65,9 +65,9 @@ std::shared_ptr<GameMain> controlsDocument() {
                                 {{"startFrame", 2}});
 }
 
-std::vector<std::pair<int, StepRegistry::Entry>> stepsWithTitle() {
+std::vector<SceneRow> stepsWithTitle() {
     auto list = test::recordingSteps();
-    list[0].second = {"HomeGameStep", [] { return std::make_shared<HomeGameStep>(); }};
+    list[0] = scenes()[0];
     return list;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/MusicButton.h"
 #include "shell/StepRegistry.h"
 #include "sound/Slider.h"
+#include "steps/Scenes.h"
 
 namespace game::test {
 
@@ -35,11 +36,10 @@ public:
     void dispose() override { ++journal().disposes; }
 };
 
-// Scenes at the given indices only.
-inline std::vector<std::pair<int, StepRegistry::Entry>> recordingSteps(int count = StepRegistry::kSceneCount) {
-    std::vector<std::pair<int, StepRegistry::Entry>> list;
-    for (int i = 0; i < count; ++i)
-        list.push_back({i, StepRegistry::Entry{"Step" + std::to_string(i), [] { return std::make_shared<RecordingStep>(); }}});
+// The game's first scenes, each played by a recording scene; the rows keep their frame actions.
+inline std::vector<SceneRow> recordingSteps(int count = static_cast<int>(scenes().size())) {
+    std::vector<SceneRow> list(scenes().begin(), scenes().begin() + count);
+    for (auto& row : list) row.makeStep = [] { return std::make_shared<RecordingStep>(); };
     return list;
 }
 

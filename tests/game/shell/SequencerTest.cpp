@@ -103,9 +103,9 @@ TEST_F(SequencerTest, IndexSixteenRaisesTheSequencerError) {
 }
 
 TEST_F(SequencerTest, BusReportsTheErrorInTheDebugLog) {
-    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    API::eventListener().send(GameType::NEXT_GAME, StepRegistry::finale(), std::string("stay"));
     API::eventListener().send(GameType::NEXT_GAME);
-    EXPECT_TRUE(h.logContains("还没有定义类对象:16"));
+    EXPECT_TRUE(h.logContains("还没有定义类对象:" + std::to_string(StepRegistry::count())));
 }
 
 TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
@@ -130,7 +130,7 @@ TEST(SequencerTeardown, AGameLeftInTheFliesSceneGoesWithItsRuntime) {
     {
         journal() = {};
         auto list = test::recordingSteps();
-        list[2].second = {"GameStep2", [] { return std::make_shared<GameStep2>(); }};
+        list[sceneIndex("flies")].makeStep = [] { return std::make_shared<GameStep2>(); };
         rt::testing::Harness h;
         StepRegistry::Scoped steps{list};
         auto game = test::startGame(h);

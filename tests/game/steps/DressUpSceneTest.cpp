@@ -19,10 +19,10 @@ using test::kPetY;
 
 constexpr double kVeilMs = 1600; // the scene-change veil takes the clicks meanwhile
 
-std::vector<std::pair<int, StepRegistry::Entry>> dressSteps() {
+std::vector<SceneRow> dressSteps() {
     auto list = test::recordingSteps();
-    list[14].second = {"GameStep14", [] { return std::make_shared<GameStep14>(); }};
-    list[15].second = {"GameStep15", [] { return std::make_shared<GameStep15>(); }};
+    list[sceneIndex("dressing")] = scenes()[sceneIndex("dressing")];
+    list[sceneIndex("finale")] = scenes()[sceneIndex("finale")];
     return list;
 }
 
