@@ -27,6 +27,7 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
+#include "steps/LinkedClasses.h"
 #include "steps/Scenes.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/text/TextLayouts.h"
@@ -72,7 +73,6 @@ void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).
 std::shared_ptr<rt::DisplayObject> startGame(rt::Runtime& runtime) {
-    game::installScenes(); // before the document clip reads the table
     rt::Library::install(app::loadLibrary(runtime.product().assetsDir.string()));
     std::shared_ptr<rt::DisplayObject> main;
     if (rt::Library::hasSymbol("GameMain"))
@@ -203,6 +203,9 @@ int main(int argc, char** argv) {
         return 64;
     }
     rt::setVerboseStandardError(options.verbose);
+    // The game's classes and scenes, before any library is read or any document clip starts.
+    game::registerLinkedClasses();
+    game::installScenes();
     try {
         switch (options.mode) {
         case app::Mode::Help: std::cout << app::usage(); return 0;

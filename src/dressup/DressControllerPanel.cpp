@@ -12,10 +12,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<DressControllerPanel>("DressControllerPanel");
-} // namespace
-
 // The pages are chosen by code; the panel never runs through them by itself.
 void DressControllerPanel::constructed() { stop(); }
 

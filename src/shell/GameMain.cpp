@@ -37,8 +37,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<GameMain>("GameMain");
-
 struct DocumentClip {
     std::weak_ptr<GameMain> clip;
 };

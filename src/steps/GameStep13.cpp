@@ -16,7 +16,6 @@
 namespace game {
 
 namespace {
-const bool registeredHeart = rt::ClassRegistry::add<Heart>("Heart");
 constexpr int kPicks = 3;
 } // namespace
 
