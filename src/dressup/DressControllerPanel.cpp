@@ -1,10 +1,10 @@
 #include "dressup/DressControllerPanel.h"
 
+#include "common/DataVo.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Tweens.h"
-#include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/DisVisibleChangeHelp.h"

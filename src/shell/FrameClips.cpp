@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "common/DataVo.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/time/Delayed.h"
-#include "shell/DataVo.h"
 #include "ui/MathUtils.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
-#include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"

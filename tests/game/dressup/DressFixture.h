@@ -4,10 +4,10 @@
 // show buttons, and the finale's bouncing pet with replay and more-games buttons.
 #include <string>
 
+#include "common/DataVo.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/assets/Library.h"
 #include "runtime/testing/Harness.h"
-#include "shell/DataVo.h"
 
 namespace game::test {
 

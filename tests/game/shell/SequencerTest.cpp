@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "common/HandlerAction.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Error.h"
-#include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "steps/GameStep2.h"
 
