@@ -1,6 +1,6 @@
 #pragma once
 // The document clip drawn in code: frame 1 the preloader bar, frame 2 ("startFrame") the main
-// clip of sixteen scene frames, the volume slider and the music button; and a scene list of
+// clip of one frame per scene, the volume slider and the music button; and a scene list of
 // recording scenes.
 #include <memory>
 #include <string>
@@ -36,9 +36,9 @@ public:
     void dispose() override { ++journal().disposes; }
 };
 
-// The game's first scenes, each played by a recording scene; the rows keep their frame actions.
-inline std::vector<SceneRow> recordingSteps(int count = static_cast<int>(scenes().size())) {
-    std::vector<SceneRow> list(scenes().begin(), scenes().begin() + count);
+// The game's scenes, each played by a recording scene; the rows keep their frame actions.
+inline std::vector<SceneRow> recordingSteps() {
+    std::vector<SceneRow> list = scenes();
     for (auto& row : list) row.makeStep = [] { return std::make_shared<RecordingStep>(); };
     return list;
 }
@@ -65,9 +65,10 @@ inline std::shared_ptr<Slider> volumeSlider() {
 }
 
 inline std::shared_ptr<rt::MovieClip> mainClip() {
-    return clip(16, {place("pet", [] { return clip(11); }, 1, 16),
-                     place("btnNext", [] { return box(900, 650, 80, 80); }, 1, 16),
-                     place("progressBar", [] { return progressBar(); }, 1, 16)});
+    const int frames = StepRegistry::count(); // the table in use, the game's or a test's
+    return clip(frames, {place("pet", [] { return clip(11); }, 1, frames),
+                         place("btnNext", [] { return box(900, 650, 80, 80); }, 1, frames),
+                         place("progressBar", [] { return progressBar(); }, 1, frames)});
 }
 
 inline std::shared_ptr<GameMain> documentClip(bool withControls = true) {

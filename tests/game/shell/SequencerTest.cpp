@@ -111,7 +111,9 @@ TEST_F(SequencerTest, BusReportsTheErrorInTheDebugLog) {
 TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
     rt::testing::Harness h;
     journal() = {};
-    StepRegistry::Scoped steps{test::recordingSteps(2)};
+    auto list = test::recordingSteps();
+    for (size_t i = 2; i < list.size(); ++i) list[i].makeStep = nullptr; // drawn, but no class yet
+    StepRegistry::Scoped steps{list};
     auto game = test::startGame(h);
     API::eventListener().send(GameType::NEXT_GAME);
     EXPECT_EQ(game->currentStep(), 1);
@@ -119,6 +121,29 @@ TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
     EXPECT_TRUE(h.logContains("还没有定义类对象:2"));
     EXPECT_EQ(game->mainClip()->currentFrame(), 3);
     EXPECT_FALSE(game->gameStep());
+}
+
+// A scene added before the finale is one more row: the finale moves on by one, onto the next frame,
+// and its frame action goes with it.
+TEST(SequencerTable, ARowAddedBeforeTheFinaleMovesTheFinaleAndItsFrameAction) {
+    static int finaleActions;
+    finaleActions = 0;
+    rt::testing::Harness h;
+    journal() = {};
+    auto list = test::recordingSteps();
+    list.back().onFrame = [](GameMain&) { ++finaleActions; };
+    list.insert(list.end() - 1, SceneRow{"extra", "ExtraStep", [] { return std::make_shared<test::RecordingStep>(); }});
+    StepRegistry::Scoped steps{list};
+    auto game = test::startGame(h);
+    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    EXPECT_EQ(game->stepClassName(15), "ExtraStep");
+    EXPECT_EQ(game->mainClip()->currentFrame(), 16);
+    EXPECT_EQ(finaleActions, 0);
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_EQ(StepRegistry::finale(), 16);
+    EXPECT_EQ(game->stepClassName(16), "GameStep15");
+    EXPECT_EQ(game->mainClip()->currentFrame(), 17);
+    EXPECT_EQ(finaleActions, 1);
 }
 
 // The sequencer holds the scene, and the flies scene listens on the stage that holds the
