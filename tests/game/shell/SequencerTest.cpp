@@ -132,7 +132,11 @@ TEST(SequencerTable, ARowAddedBeforeTheFinaleMovesTheFinaleAndItsFrameAction) {
     journal() = {};
     auto list = test::recordingSteps();
     list.back().onFrame = [](GameMain&) { ++finaleActions; };
-    list.insert(list.end() - 1, SceneRow{"extra", "ExtraStep", [] { return std::make_shared<test::RecordingStep>(); }});
+    SceneRow added = list.front();
+    added.id = "extra";
+    added.className = "ExtraStep";
+    added.onFrame = nullptr;
+    list.insert(list.end() - 1, added);
     StepRegistry::Scoped steps{list};
     auto game = test::startGame(h);
     API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
