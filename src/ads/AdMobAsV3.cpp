@@ -9,7 +9,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/text/TextField.h"
-#include "runtime/time/Clock.h"
+#include "runtime/core/Clock.h"
 #include "runtime/time/Tweens.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/testing/Harness.h"
-#include "runtime/time/Clock.h"
+#include "runtime/core/Clock.h"
 #include "runtime/time/Timer.h"
 
 namespace {
