@@ -304,7 +304,8 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
             inner.drawChild(child, toRaster, 1);
             if (!inner.unfaithful_) return detail::LayerCache::Drawn::Exact;
             // The bake stops at the first resampled drawing: a lone one is whole all the same.
-            return signatureOf(child).paints > 1 ? detail::LayerCache::Drawn::Partly : detail::LayerCache::Drawn::Resampled;
+            using Drawn = detail::LayerCache::Drawn;
+            return signatureOf(child).paints > 1 ? Drawn::Partly : Drawn::Resampled;
         };
         blit = detail::LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
     } else {
