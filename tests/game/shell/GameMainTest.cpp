@@ -4,7 +4,7 @@
 #include "common/DataVo.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/io/TempDir.h"
-#include "runtime/time/Clock.h"
+#include "runtime/core/Clock.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"
 
