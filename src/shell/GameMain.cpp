@@ -187,9 +187,15 @@ void GameMain::installMainFrameActions() {
     if (!m_main) return;
     for (int index = 0; index < static_cast<int>(m_clzList.size()); ++index) {
         const int frame = StepRegistry::frameOf(index);
-        if (auto* action = m_clzList[static_cast<size_t>(index)].onFrame; action && frame <= m_main->totalFrames())
-            m_main->addFrameScript(frame - 1, rt::whileAlive(this, [action](GameMain& self) { action(self); }));
+        if (m_clzList[static_cast<size_t>(index)].onFrame && frame <= m_main->totalFrames())
+            m_main->addFrameScript(frame - 1, rt::whileAlive(this, [frame](GameMain& self) { self.runFrameAction(frame); }));
     }
+}
+
+void GameMain::runFrameAction(int frame) {
+    const int index = StepRegistry::indexOfFrame(frame);
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return;
+    if (auto* action = m_clzList[static_cast<size_t>(index)].onFrame) action(*this);
 }
 
 void GameMain::consentFrame() {
@@ -210,9 +216,7 @@ void GameMain::setStartScript() {
     }
     installMainFrameActions();
     // The main clip already shows its first frame, so that frame's action runs now for the first visit.
-    const int shown = StepRegistry::indexOfFrame(m_main->currentFrame());
-    if (shown >= 0 && shown < static_cast<int>(m_clzList.size()))
-        if (auto* action = m_clzList[static_cast<size_t>(shown)].onFrame) action(*this);
+    runFrameAction(m_main->currentFrame());
     m_currentStep -= 1;
     try {
         onNextGame(nullptr);

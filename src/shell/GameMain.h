@@ -77,6 +77,8 @@ protected:
     void onMusicVolumeChange(rt::Event& event);
     void onNextGameEvent(rt::Event& event);
     void installMainFrameActions();
+    // The action of the scene table's row for a frame of the main clip, if it has one.
+    void runFrameAction(int frame);
     void startAdverts();
     // Has the art of a scene rasterised ahead, while the one before it (or the preloader) shows.
     static void prepareScene(int index);
