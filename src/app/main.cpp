@@ -14,7 +14,12 @@
 #include "app/CommandLine.h"
 #include "app/Placeholder.h"
 #include "app/SymbolTools.h"
+#ifdef __EMSCRIPTEN__
+#include "corvane/extension/BrowserDevicePlugin.h"
+#include "runtime/web/WebPlatform.h"
+#else
 #include "corvane/extension/DesktopDevicePlugin.h"
+#endif
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/MovieClip.h"
@@ -65,7 +70,11 @@ void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withS
         rt::TextLayouts::shared().setByteBudget(static_cast<size_t>(std::clamp(textMb, 1.0, 1024.0)) << 20);
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
+#ifdef __EMSCRIPTEN__
+    corvane::BrowserDevicePlugin::install();
+#else
     corvane::DesktopDevicePlugin::install();
+#endif
     rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
 }
 
@@ -88,7 +97,52 @@ std::string sceneName() {
     return std::to_string(game->currentStep()) + " " + game->stepClassName(game->currentStep());
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop: main returns at once, and what the frames use lives as
+// long as the page.
+int runInBrowser(const app::Options& options) {
+    auto* runtime = new rt::Runtime(runtimeOptions(true));
+    setUpPlatform(*runtime, options, true);
+    rt::web::installPagePlatform(*runtime);
+    startGame(*runtime);
+    auto* window = new rt::Window(*runtime);
+    auto* stats = new rt::FrameStats;
+    const bool withStats = options.stats;
+    auto finish = [stats, withStats](int code) {
+        if (withStats) stats->print(std::cout);
+        std::cout.flush();
+        return code;
+    };
+    if (!options.autoplay) {
+        window->setFrameObserver([stats, withStats](double ms) {
+            if (withStats) stats->record(sceneName(), ms);
+        });
+        rt::web::runFrames(*runtime, [runtime, window, finish]() -> std::optional<int> {
+            window->frame();
+            if (runtime->exitRequested()) return finish(runtime->exitCode());
+            return std::nullopt;
+        });
+        return 0;
+    }
+    // The built-in player ticks the runtime itself, which draws the window.
+    auto* player = new game::AutoplayRun(*runtime, options.snapshots);
+    rt::web::runFrames(*runtime, [player, stats, withStats, finish]() -> std::optional<int> {
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<int> code = player->step();
+        if (withStats)
+            stats->record(sceneName(),
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (code) return finish(*code);
+        return std::nullopt;
+    });
+    return 0;
+}
+#endif
+
 int runWindow(const app::Options& options) {
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(options);
+#endif
     rt::Runtime runtime(runtimeOptions(true));
     setUpPlatform(runtime, options, true);
     startGame(runtime);
@@ -127,6 +181,7 @@ int runWindow(const app::Options& options) {
     });
     return finish(app::autoplay()(runtime, options.snapshots));
 }
+
 
 // Each tick waits until the wall clock has caught up with the virtual one, so that network
 // answers arrive at the virtual times they would in play.

@@ -1,0 +1,82 @@
+#include "runtime/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "runtime/core/Application.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Guard.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/core/Stage.h"
+
+namespace rt::web {
+namespace {
+
+Runtime* pageRuntime = nullptr;
+
+struct FrameLoop {
+    Runtime* runtime = nullptr;
+    std::function<std::optional<int>()> frame;
+    double next = 0;
+};
+
+void onAnimationFrame(void* data) {
+    auto* loop = static_cast<FrameLoop*>(data);
+    const double now = emscripten_get_now();
+    if (now < loop->next) return;
+    const double fps = loop->runtime->stage().frameRate();
+    const double period = 1000.0 / (fps > 0 ? fps : 24);
+    // A slow frame gives the next one a whole period, not a race to catch up.
+    loop->next = std::max(loop->next + period, now);
+    const std::optional<int> exit = loop->frame();
+    if (!exit) return;
+    emscripten_cancel_main_loop();
+    const int code = *exit;
+    trace("page: the game ended with code " + std::to_string(code));
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+
+} // namespace
+
+// With noopener the browser tells the page nothing back, not even whether the tab opened.
+bool TabLinkOpener::open(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    return true;
+}
+
+void installPagePlatform(Runtime& runtime) {
+    pageRuntime = &runtime;
+    setLinkOpener(runtime, std::make_shared<TabLinkOpener>());
+}
+
+void runFrames(Runtime& runtime, std::function<std::optional<int>()> frame) {
+    auto* loop = new FrameLoop{&runtime, std::move(frame), 0}; // lives as long as the page
+    emscripten_set_main_loop_arg(&onAnimationFrame, loop, 0, 0);
+}
+
+} // namespace rt::web
+
+// Called by the page script.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void puppy_page_visibility(int hidden) {
+    if (!rt::web::pageRuntime) return;
+    rt::runGuarded("page visibility", [hidden] {
+        rt::Application& app = rt::web::pageRuntime->application();
+        if (hidden && app.active()) app.deactivate();
+        if (!hidden && !app.active()) app.activate();
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void puppy_page_back() {
+    if (!rt::web::pageRuntime) return;
+    rt::runGuarded("page back", [] {
+        rt::Application& app = rt::web::pageRuntime->application();
+        app.keyDown(rt::Keyboard::BACK);
+        app.keyUp(rt::Keyboard::BACK);
+    });
+}
+
+} // extern "C"

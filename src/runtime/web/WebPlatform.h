@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/io/Navigate.h"
+
+namespace rt {
+
+class Runtime;
+
+namespace web {
+
+// Opens links in a new tab of the browser.
+class TabLinkOpener : public LinkOpener {
+public:
+    bool open(const std::string& url) override;
+};
+
+// The page's side of a runtime in the browser. The page (web/page.js) reports what the browser
+// tells it: the tab hidden or shown (the application's deactivate and activate), the browser's
+// back gesture (the back key); links open in a new tab. One runtime per page.
+void installPagePlatform(Runtime& runtime);
+
+// Hands the frames to the browser: frame() runs at the stage's frame rate on the browser's
+// animation frames until it gives an exit code, which the page is told. Returns at once.
+void runFrames(Runtime& runtime, std::function<std::optional<int>()> frame);
+
+} // namespace web
+} // namespace rt
