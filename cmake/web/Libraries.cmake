@@ -36,9 +36,7 @@ web_library(PkgConfig::YAMLCPP LIBS yaml-cpp)
 web_library(PkgConfig::PUGIXML LIBS pugixml)
 web_library(PkgConfig::LIBXML2 LIBS xml2 INCLUDES libxml2)
 web_library(PkgConfig::LIBJPEG LIBS jpeg)
-# Not in the browser: the art is read without librsvg, HTTP is the browser's fetch, and the device
-# id needs no digest.
-add_library(PkgConfig::RSVG INTERFACE IMPORTED GLOBAL)
+# Not in the browser: HTTP is the browser's fetch, and the device id needs no digest.
 add_library(PkgConfig::CURL INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::LIBCRYPTO INTERFACE IMPORTED GLOBAL)
 find_package(nlohmann_json REQUIRED PATHS ${PUPPY_WEB_PREFIX} NO_DEFAULT_PATH)

@@ -7,14 +7,6 @@ set(src_dir ${CMAKE_SOURCE_DIR}/src)
 # What the browser has in place of these: fetch for libcurl, a random stored id for the machine's.
 set_source_files_properties(${src_dir}/runtime/io/CurlTransport.cpp ${src_dir}/corvane/extension/DesktopDevicePlugin.cpp
   DIRECTORY ${src_dir} PROPERTIES HEADER_FILE_ONLY ON)
-# librsvg does not build for the browser: while the runtime's SVG reader needs it, a stand-in.
-file(STRINGS ${src_dir}/runtime/render/SvgDocument.cpp uses_rsvg REGEX "librsvg/rsvg.h")
-if(uses_rsvg)
-  set_source_files_properties(${src_dir}/runtime/render/SvgDocument.cpp DIRECTORY ${src_dir}
-    PROPERTIES HEADER_FILE_ONLY ON)
-  target_sources(rt_render PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SvgStandIn.cpp)
-endif()
-
 set_target_properties(puppysalon PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PUPPY_WEB_OUT})
 target_link_options(puppysalon PRIVATE
   -sENVIRONMENT=web,worker

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+
+#include "runtime/render/detail/SvgModel.h"
+
+namespace rt::svg {
+
+// What a file held that is not drawn: element names and broken values, said once per file.
+struct Ignored {
+    std::set<std::string> what;
+    void note(const std::string& text) { what.insert(text); }
+    std::string summary() const;
+};
+
+// Reads SVG text into a model; malformed text or a file without a size throws rt::Error naming
+// `name`. Anything read but not supported is skipped and noted in `ignored`.
+std::unique_ptr<Document> parseDocument(const std::string& text, const std::string& name, Ignored& ignored);
+
+// A transform list ("translate(10 20) rotate(45 0 0)"); false when it does not parse.
+bool parseTransform(std::string_view text, cairo_matrix_t& out);
+
+} // namespace rt::svg
