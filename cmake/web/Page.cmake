@@ -14,7 +14,7 @@ target_link_options(puppysalon PRIVATE
   -sINITIAL_MEMORY=256MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
   # workers made at start: a thread started later waits for the main thread to yield
   -sPTHREAD_POOL_SIZE=4
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency','ccall']"
   # SDL's audio resumes the page's AudioContext on the first tap
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
 

@@ -97,10 +97,11 @@ pcre2() {
   fresh pcre2 && emcmake cmake "$s" "${CMAKE_ARGS[@]}" -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF \
     -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_BUILD_PCRE2_8=ON && ninja -j"$JOBS" install
 }
-libjpeg() {
+libjpeg() { # its type-size checks misread wasm's object files: the sizes are given
   local s
   s=$(fetch libjpeg-turbo)
   fresh libjpeg && emcmake cmake "$s" "${CMAKE_ARGS[@]}" -DENABLE_SHARED=OFF -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
     -DCMAKE_INSTALL_LIBDIR="$PREFIX/lib" && ninja -j"$JOBS" install
 }
 libxml2() {

@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-constexpr size_t kIdLength = 32;
+constexpr size_t kIdLength = 64; // the shape of the desktop's id (a SHA-256 in hex)
 
 bool looksLikeAnId(const std::string& text) {
     return text.size() == kIdLength && text.find_first_not_of("0123456789abcdef") == std::string::npos;

@@ -3,8 +3,11 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 
 #include "runtime/core/Application.h"
+#include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Guard.h"
 #include "runtime/core/Log.h"
@@ -36,6 +39,19 @@ void onAnimationFrame(void* data) {
     const int code = *exit;
     trace("page: the game ended with code " + std::to_string(code));
     EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+
+// The first object of that name at or below `from`, nearest first.
+std::shared_ptr<DisplayObject> findBelow(const std::shared_ptr<DisplayObject>& from, const std::string& name) {
+    std::deque<std::shared_ptr<DisplayObject>> queue{from};
+    while (!queue.empty()) {
+        auto at = queue.front();
+        queue.pop_front();
+        if (at != from && at->name() == name) return at;
+        if (auto container = std::dynamic_pointer_cast<DisplayObjectContainer>(at))
+            for (int i = 0; i < container->numChildren(); ++i) queue.push_back(container->getChildAt(i));
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -77,6 +93,34 @@ EMSCRIPTEN_KEEPALIVE void puppy_page_back() {
         app.keyDown(rt::Keyboard::BACK);
         app.keyUp(rt::Keyboard::BACK);
     });
+}
+
+// Where a named object is on the stage, for the page's tests to tap it as a player would:
+// "a.b" is the nearest b below the nearest a. JSON {x, y, width, height, visible, stageWidth,
+// stageHeight} in stage coordinates, or "null".
+EMSCRIPTEN_KEEPALIVE const char* puppy_page_bounds(const char* path) {
+    static std::string answer;
+    answer = "null";
+    if (!rt::web::pageRuntime || !path) return answer.c_str();
+    rt::runGuarded("page bounds", [path] {
+        rt::Stage& stage = rt::web::pageRuntime->stage();
+        std::shared_ptr<rt::DisplayObject> at = rt::web::pageRuntime->stagePtr();
+        std::string rest = path;
+        while (at && !rest.empty()) {
+            const size_t dot = rest.find('.');
+            at = rt::web::findBelow(at, rest.substr(0, dot));
+            rest = dot == std::string::npos ? "" : rest.substr(dot + 1);
+        }
+        if (!at) return;
+        const rt::Rectangle r = at->getBounds(&stage);
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "{\"x\":%g,\"y\":%g,\"width\":%g,\"height\":%g,\"visible\":%s,\"stageWidth\":%d,\"stageHeight\":%d}",
+                      r.x, r.y, r.width, r.height, at->visible() && at->stage() ? "true" : "false", stage.stageWidth(),
+                      stage.stageHeight());
+        answer = text;
+    });
+    return answer.c_str();
 }
 
 } // extern "C"
