@@ -25,17 +25,20 @@
     }
   }
 
-  // The command line the address gives: ?autoplay and ?stats as on the desktop.
+  // The command line the address gives: ?autoplay, ?stats and ?snapshots (the player's pictures,
+  // into /snapshots of the page's memory) as on the desktop.
   function commandLine() {
     const args = [];
     if (params.has('autoplay')) args.push('--autoplay');
     if (params.has('stats')) args.push('--stats');
+    if (params.has('snapshots')) args.push('--snapshots', '/snapshots');
     return args;
   }
 
   // Development: ?setting.NAME=value is the desktop's PUPPY_SETTING_NAME (a server on loopback).
   function environment(env) {
     env.PUPPY_ASSETS = '/puppysalon';
+    if (params.has('pet')) env.PUPPY_AUTOPLAY_PET = params.get('pet');
     for (const [key, value] of params) {
       const name = key.startsWith('setting.') && key.slice(8);
       if (name && /^[A-Z][A-Z0-9_]*$/.test(name)) env['PUPPY_SETTING_' + name] = value;

@@ -117,23 +117,32 @@ int runInBrowser(const app::Options& options) {
         window->setFrameObserver([stats, withStats](double ms) {
             if (withStats) stats->record(sceneName(), ms);
         });
-        rt::web::runFrames(*runtime, [runtime, window, finish]() -> std::optional<int> {
+        rt::web::runFrames(*runtime, [runtime, window, finish] {
             window->frame();
-            if (runtime->exitRequested()) return finish(runtime->exitCode());
-            return std::nullopt;
+            if (!runtime->exitRequested()) return true;
+            rt::web::reportExit(finish(runtime->exitCode()));
+            return false;
         });
         return 0;
     }
-    // The built-in player ticks the runtime itself, which draws the window.
-    auto* player = new game::AutoplayRun(*runtime, options.snapshots);
-    rt::web::runFrames(*runtime, [player, stats, withStats, finish]() -> std::optional<int> {
+    // The built-in player ticks the runtime itself, which draws the window. When it is done the
+    // game goes on under the page's input, where the player left it.
+    auto player = std::make_shared<game::AutoplayRun>(*runtime, options.snapshots);
+    rt::web::runFrames(*runtime, [runtime, window, player, stats, withStats, finish]() mutable {
+        if (!player) {
+            window->frame();
+            return !runtime->exitRequested();
+        }
         const auto start = std::chrono::steady_clock::now();
         const std::optional<int> code = player->step();
         if (withStats)
             stats->record(sceneName(),
                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (code) return finish(*code);
-        return std::nullopt;
+        if (code) {
+            player.reset();
+            rt::web::reportExit(finish(*code));
+        }
+        return true;
     });
     return 0;
 }

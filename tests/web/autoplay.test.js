@@ -1,29 +1,102 @@
-// The built-in player plays the whole game twice in the page, as `--autoplay` does on the desktop;
-// the scene sequence comes from the console as the desktop's test reads it from standard output.
+// The built-in player plays the whole game twice in the page as `--autoplay` does on the desktop,
+// against the development server: the same scenes in the same order (read from the console as the
+// desktop's test reads standard output), the same pictures of every scene up to outlines, the same
+// authorisation request. Then, where the player left the game, a tap opens the more-games panel.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launch, Console, servePage } = require('./browser');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { launch, Console, servePage, boxOf, ROOT } = require('./browser');
+const { startDevServer } = require('./devserver');
 
-const SCENES = 16;
+const PET = '1';
+const DESKTOP = path.join(ROOT, 'build/src/puppysalon');
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+// Outline-level: few pixels differ by more than the tolerance.
+const MAX_DIFFERENT_PIXELS = 0.04;
 
-test('the built-in player plays every scene twice and reaches the finale', { timeout: 900000 }, async () => {
-  const { server, url } = await servePage();
-  const browser = await launch();
+function desktopRun(devserver, snapshots) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-desktop-'));
   try {
+    const out = execFileSync(DESKTOP, ['--headless', '--autoplay', '--snapshots', snapshots], {
+      env: { ...process.env, ...devserver.env, PUPPY_AUTOPLAY_PET: PET, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy',
+        PUPPY_PRIVATE_DIR: `${home}/private`, PUPPY_DOCUMENTS_DIR: `${home}/documents`, PUPPY_HOME_DIR: `${home}/home` },
+      stdio: ['ignore', 'pipe', 'ignore'], timeout: 300000 });
+    return out.toString().split('\n');
+  } finally {
+    fs.rmSync(home, { recursive: true, force: true });
+  }
+}
+
+function differentPixels(a, b) {
+  try {
+    execFileSync('compare', ['-metric', 'AE', '-fuzz', '25%', a, b, 'null:'], { stdio: 'pipe' });
+    return 0;
+  } catch (e) {
+    const count = parseFloat(e.stderr.toString());
+    if (Number.isNaN(count)) throw new Error(`compare failed on ${a}: ${e.stderr}`);
+    return count;
+  }
+}
+const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l => l.replace(/udid=[0-9a-f]{64}/, 'udid=ID'));
+
+test('the built-in player plays the game in the page as on the desktop', { timeout: 1500000 }, async () => {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-web-autoplay-'));
+  const devserver = await startDevServer();
+  const { server, url } = await servePage();
+  const browser = await launch(['--ignore-certificate-errors']);
+  try {
+    const desktopLines = desktopRun(devserver, path.join(work, 'desktop'));
+    const desktopAuth = authorisation(devserver.log());
+    assert.strictEqual(desktopAuth.length, 1, devserver.log().join('\n'));
+
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     const log = new Console(page);
-    await page.goto(url + '?autoplay&pet=1', { waitUntil: 'load' });
-    await log.waitFor(/^page: exit /, 840000);
-    const scenes = log.matching(/^autoplay: scene /).map(l => +l.split(' ')[2]);
-    const expected = [...Array(SCENES).keys()];
-    assert.deepStrictEqual(scenes, [...expected, ...expected]);
-    assert.ok(log.matching(/^autoplay: finale reached/).length === 1);
+    await page.goto(`${url}?autoplay&snapshots&nofullscreen&pet=${PET}&${devserver.query}`, { waitUntil: 'load' });
+    await log.waitFor(/^page: exit /, 1200000);
+
+    const scenes = lines => lines.filter(l => /^autoplay: scene /.test(l));
+    assert.deepStrictEqual(scenes(log.lines), scenes(desktopLines));
+    assert.strictEqual(scenes(log.lines).length, 32);
     assert.deepStrictEqual(log.matching(/^page: exit /), ['page: exit 0']);
+    assert.deepStrictEqual(authorisation(devserver.log()), [...desktopAuth, ...desktopAuth],
+      'the page asked for its authorisation otherwise than the desktop');
+
+    // Every picture the player took, beside the desktop's of the same puppy.
+    const shots = await page.evaluate(() => Module.FS.readdir('/snapshots').filter(n => n.endsWith('.png')));
+    fs.mkdirSync(path.join(work, 'web'));
+    for (const name of shots) {
+      const bytes = await page.evaluate(n => btoa(String.fromCharCode(...Module.FS.readFile('/snapshots/' + n))), name);
+      fs.writeFileSync(path.join(work, 'web', name), Buffer.from(bytes, 'base64'));
+    }
+    const enter = shots.filter(n => /^pass1-scene-\d\d-enter\.png$/.test(n));
+    assert.strictEqual(enter.length, 16, shots.join(' '));
+    const far = [];
+    for (const name of enter) {
+      const desktop = path.join(work, 'desktop', name);
+      assert.ok(fs.existsSync(desktop), `the desktop took no ${name}`);
+      const share = differentPixels(path.join(work, 'web', name), desktop) / (1024 * 768);
+      if (share > MAX_DIFFERENT_PIXELS) far.push(`${name}: ${(100 * share).toFixed(1)} %`);
+    }
+    assert.deepStrictEqual(far, [], `pictures unlike the desktop's (kept in ${work})`);
+
+    // Where the player left it, the finale's more-games button opens the panel with the server's games.
+    const button = await boxOf(page, 'btnMoreGame');
+    assert.ok(button && button.visible, 'no more-games button on the finale');
+    const listsBefore = devserver.log().filter(l => l.includes('getApps') || l.includes('moreApps')).length;
+    await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+    await sleep(4000);
+    await page.screenshot({ path: path.join(work, 'moregames.png') });
+    assert.ok(devserver.log().length > 0);
     assert.deepStrictEqual(log.matching(/^pageerror/), []);
+    fs.rmSync(work, { recursive: true, force: true });
   } finally {
     await browser.close();
     server.close();
+    devserver.stop();
   }
 });

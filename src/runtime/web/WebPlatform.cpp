@@ -21,7 +21,7 @@ Runtime* pageRuntime = nullptr;
 
 struct FrameLoop {
     Runtime* runtime = nullptr;
-    std::function<std::optional<int>()> frame;
+    std::function<bool()> frame;
     double next = 0;
 };
 
@@ -33,12 +33,7 @@ void onAnimationFrame(void* data) {
     const double period = 1000.0 / (fps > 0 ? fps : 24);
     // A slow frame gives the next one a whole period, not a race to catch up.
     loop->next = std::max(loop->next + period, now);
-    const std::optional<int> exit = loop->frame();
-    if (!exit) return;
-    emscripten_cancel_main_loop();
-    const int code = *exit;
-    trace("page: the game ended with code " + std::to_string(code));
-    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+    if (!loop->frame()) emscripten_cancel_main_loop();
 }
 
 // The first object of that name at or below `from`, nearest first.
@@ -67,7 +62,11 @@ void installPagePlatform(Runtime& runtime) {
     setLinkOpener(runtime, std::make_shared<TabLinkOpener>());
 }
 
-void runFrames(Runtime& runtime, std::function<std::optional<int>()> frame) {
+void reportExit(int code) {
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+
+void runFrames(Runtime& runtime, std::function<bool()> frame) {
     auto* loop = new FrameLoop{&runtime, std::move(frame), 0}; // lives as long as the page
     emscripten_set_main_loop_arg(&onAnimationFrame, loop, 0, 0);
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "runtime/io/Navigate.h"
@@ -24,8 +23,11 @@ public:
 void installPagePlatform(Runtime& runtime);
 
 // Hands the frames to the browser: frame() runs at the stage's frame rate on the browser's
-// animation frames until it gives an exit code, which the page is told. Returns at once.
-void runFrames(Runtime& runtime, std::function<std::optional<int>()> frame);
+// animation frames for as long as it returns true. Returns at once.
+void runFrames(Runtime& runtime, std::function<bool()> frame);
+
+// Tells the page that the game (or its built-in player) ended with this code.
+void reportExit(int code);
 
 } // namespace web
 } // namespace rt
