@@ -120,6 +120,12 @@
     setStatus: text => { if (text) status.textContent = text; },
   };
 
+  // The game speaks the browser's first language; these are written with the large faces.
+  function needsLargeScripts() {
+    const language = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+    return /^(ja|ko|zh|ar|fa|ur|he|iw|th|hi|mr|ne|bn)\b/.test(language) || params.has('allfonts');
+  }
+
   function load(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
@@ -135,6 +141,7 @@
       if (!self.crossOriginIsolated) throw new Error('this browser cannot run the game here (no cross-origin isolation)');
       return load('puppysalon.data.js');
     })
+    .then(() => needsLargeScripts() && load('puppysalon-fonts.data.js'))
     .then(() => load('puppysalon.js'))
     .catch(e => { status.textContent = e.message; log('page: ' + e.message); });
 })();

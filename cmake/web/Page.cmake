@@ -18,30 +18,33 @@ target_link_options(puppysalon PRIVATE
   # SDL's audio resumes the page's AudioContext on the first tap
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
 
-# The game's files, packaged apart from the module so that either can change alone. Fonts are
-# the system's (the desktop reads them from /usr/share/fonts too, through the same fonts.conf).
-set(web_fonts
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-  /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
-  /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The game's files, packaged apart from the module so that either can change alone. Fonts are the
+# system's faces that fonts.conf names, cut down to the characters the game can show; the large
+# scripts' faces are a package of their own, which only a page in such a language loads.
 set(data_root ${CMAKE_BINARY_DIR}/data-root)
+set(packager python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+file(GLOB_RECURSE server_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/server/data/*)
+add_custom_command(OUTPUT ${data_root}/fonts.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${data_root}/fonts ${data_root}/fonts-extra
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/fonts.py ${CMAKE_SOURCE_DIR} ${data_root}/fonts
+          ${data_root}/fonts-extra
+  COMMAND ${CMAKE_COMMAND} -E touch ${data_root}/fonts.stamp
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/fonts.py ${asset_files} ${server_data}
+  COMMENT "Cutting the fonts down to the game's characters" VERBATIM)
 add_custom_command(OUTPUT ${PUPPY_WEB_OUT}/puppysalon.data ${PUPPY_WEB_OUT}/puppysalon.data.js
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${data_root}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${data_root}/puppysalon ${data_root}/fonts
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${data_root}/puppysalon
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${data_root}/puppysalon
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/config/settings.json ${data_root}/puppysalon/settings.json
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/assets/application.xml
           -DDEST=${data_root}/puppysalon/application.xml -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_CURRENT_LIST_DIR}/descriptor.cmake
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_fonts} ${data_root}/fonts
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${PUPPY_WEB_OUT}/puppysalon.data
-          --preload ${data_root}/puppysalon@/puppysalon ${data_root}/fonts@/usr/share/fonts
-          --js-output=${PUPPY_WEB_OUT}/puppysalon.data.js --no-node
-  DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/config/settings.json ${CMAKE_CURRENT_LIST_DIR}/descriptor.cmake
+  COMMAND ${packager} ${PUPPY_WEB_OUT}/puppysalon.data --preload ${data_root}/puppysalon@/puppysalon
+          ${data_root}/fonts@/usr/share/fonts --js-output=${PUPPY_WEB_OUT}/puppysalon.data.js --no-node
+  COMMAND ${packager} ${PUPPY_WEB_OUT}/puppysalon-fonts.data --preload ${data_root}/fonts-extra@/usr/share/fonts/extra
+          --js-output=${PUPPY_WEB_OUT}/puppysalon-fonts.data.js --no-node
+  DEPENDS ${asset_files} ${data_root}/fonts.stamp ${CMAKE_SOURCE_DIR}/config/settings.json
+          ${CMAKE_CURRENT_LIST_DIR}/descriptor.cmake
   COMMENT "Packaging the game's files for the page" VERBATIM)
 
 # The manifest's icons, drawn from a puppy's portrait as the desktop's are.
