@@ -162,7 +162,7 @@ harfbuzz() {
 fribidi() {
   local s
   s=$(fetch fribidi)
-  meson_build fribidi "$s" -Ddocs=false -Dbin=false -Dtests=false && ninja -C "$BUILD/fribidi" -j"$JOBS" install
+  meson_build fribidi "$s" -Ddocs=false && ninja -C "$BUILD/fribidi" -j"$JOBS" install
 }
 fontconfig() { # its config.sub predates the emscripten target
   local s

@@ -87,11 +87,17 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       const bar = await boxOf(page, 'btnOk');
       assert.ok(!bar || !bar.visible, 'the consent bar asked again after a reload');
 
-      // Offline: the service worker has every file.
-      await page.setOfflineMode(true);
+      // Installable: the browser finds nothing wrong with the manifest, its icons or the worker.
+      const cdp = await page.target().createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepStrictEqual(installabilityErrors, []);
+
+      // Offline: with the page's server gone, the service worker has every file.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      server.close();
+      server.closeAllConnections();
       await page.reload({ waitUntil: 'load' });
       await waitForBox(page, 'stepMC.btnPlay', 60000);
-      await page.setOfflineMode(false);
       assert.deepStrictEqual(log.matching(/^pageerror/), []);
     } finally {
       await browser.close();

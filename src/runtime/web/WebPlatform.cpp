@@ -23,6 +23,7 @@ struct FrameLoop {
     Runtime* runtime = nullptr;
     std::function<bool()> frame;
     double next = 0;
+    bool drawn = false;
 };
 
 void onAnimationFrame(void* data) {
@@ -34,6 +35,10 @@ void onAnimationFrame(void* data) {
     // A slow frame gives the next one a whole period, not a race to catch up.
     loop->next = std::max(loop->next + period, now);
     if (!loop->frame()) emscripten_cancel_main_loop();
+    if (!loop->drawn) {
+        loop->drawn = true;
+        EM_ASM({ console.log('page: first frame'); }); // for the start's measurements
+    }
 }
 
 // The first object of that name at or below `from`, nearest first.
