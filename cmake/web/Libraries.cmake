@@ -39,9 +39,13 @@ web_library(PkgConfig::LIBJPEG LIBS jpeg)
 # Not in the browser: HTTP is the browser's fetch, and the device id needs no digest.
 add_library(PkgConfig::CURL INTERFACE IMPORTED GLOBAL)
 add_library(PkgConfig::LIBCRYPTO INTERFACE IMPORTED GLOBAL)
-find_package(nlohmann_json REQUIRED PATHS ${PUPPY_WEB_PREFIX} NO_DEFAULT_PATH)
+find_package(nlohmann_json REQUIRED PATHS ${PUPPY_WEB_PREFIX}/share/cmake NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_package(Threads REQUIRED)
 
 # Threads for the art prefetch, and wasm's own exceptions (the game throws and catches).
-add_compile_options(-pthread -fwasm-exceptions)
+add_compile_options(-pthread -fwasm-exceptions "SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/compat.h")
 add_link_options(-pthread -fwasm-exceptions)
+# The game's layers register their classes from their own files, so they are linked whole, as on
+# the desktop; CMake knows no such link for this platform, wasm-ld takes GNU ld's flags.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

@@ -11,12 +11,13 @@ set_target_properties(puppysalon PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY 
 target_link_options(puppysalon PRIVATE
   -sENVIRONMENT=web,worker
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
-  -sINITIAL_MEMORY=256MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
+  # growth with threads costs only the JavaScript side (the page script), which is small
+  -sINITIAL_MEMORY=256MB -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -Wno-pthreads-mem-growth
   # workers made at start: a thread started later waits for the main thread to yield
   -sPTHREAD_POOL_SIZE=4
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','addRunDependency','removeRunDependency','ccall']"
-  # SDL's audio resumes the page's AudioContext on the first tap
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+  # SDL's audio resumes the page's AudioContext on the first tap (a file: the names hold '$')
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-functions.json)
 
 # The game's files, packaged apart from the module so that either can change alone. Fonts are the
 # system's faces that fonts.conf names, cut down to the characters the game can show; the large

@@ -106,6 +106,7 @@ int runInBrowser(const app::Options& options) {
     rt::web::installPagePlatform(*runtime);
     startGame(*runtime);
     auto* window = new rt::Window(*runtime);
+    rt::web::followPage(*runtime, *window);
     auto* stats = new rt::FrameStats;
     const bool withStats = options.stats;
     auto finish = [stats, withStats](int code) {

@@ -27,7 +27,7 @@ async function launch(extraArgs = []) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium will not start as root otherwise
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: 'new', args, userDataDir: profile,
     protocolTimeout: 600000 });
-  browser.on('disconnected', () => fs.rmSync(profile, { recursive: true, force: true }));
+  browser.on('disconnected', () => fs.rm(profile, { recursive: true, force: true, maxRetries: 5 }, () => {}));
   return browser;
 }
 

@@ -1,6 +1,8 @@
 #include "runtime/web/WebPlatform.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/sdl/Window.h"
 
 namespace rt::web {
 namespace {
@@ -65,6 +68,22 @@ bool TabLinkOpener::open(const std::string& url) {
 void installPagePlatform(Runtime& runtime) {
     pageRuntime = &runtime;
     setLinkOpener(runtime, std::make_shared<TabLinkOpener>());
+}
+
+// Full screen is the page's, asked for on the first tap (a browser grants it only then): the
+// window itself stays a window the size of the canvas, which the page's style sets.
+void followPage(Runtime& runtime, Window& window) {
+    SDL_Window* sdl = window.sdlWindow();
+    runtime.setTickHook(TickPhase::Input, "page-size", [sdl] {
+        if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(sdl, 0);
+        double cssWidth = 0, cssHeight = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS) return;
+        const int width = static_cast<int>(cssWidth), height = static_cast<int>(cssHeight);
+        int shownWidth = 0, shownHeight = 0;
+        SDL_GetWindowSize(sdl, &shownWidth, &shownHeight);
+        if (width > 0 && height > 0 && (width != shownWidth || height != shownHeight))
+            SDL_SetWindowSize(sdl, width, height);
+    });
 }
 
 void reportExit(int code) {

@@ -8,6 +8,7 @@
 namespace rt {
 
 class Runtime;
+class Window;
 
 namespace web {
 
@@ -21,6 +22,10 @@ public:
 // tells it: the tab hidden or shown (the application's deactivate and activate), the browser's
 // back gesture (the back key); links open in a new tab. One runtime per page.
 void installPagePlatform(Runtime& runtime);
+
+// Keeps the window the size the page gives its canvas (the whole page), following resizes and
+// turns: the window's drawing stretches the stage over it, as on a screen.
+void followPage(Runtime& runtime, Window& window);
 
 // Hands the frames to the browser: frame() runs at the stage's frame rate on the browser's
 // animation frames for as long as it returns true. Returns at once.
