@@ -39,6 +39,7 @@
   function environment(env) {
     env.PUPPY_ASSETS = '/puppysalon';
     if (params.has('pet')) env.PUPPY_AUTOPLAY_PET = params.get('pet');
+    if (params.has('seed')) env.PUPPY_SEED = params.get('seed'); // the same draws as a desktop run's
     for (const [key, value] of params) {
       const name = key.startsWith('setting.') && key.slice(8);
       if (name && /^[A-Z][A-Z0-9_]*$/.test(name)) env['PUPPY_SETTING_' + name] = value;

@@ -13,16 +13,20 @@ const { launch, Console, servePage, boxOf, ROOT } = require('./browser');
 const { startDevServer } = require('./devserver');
 
 const PET = '1';
+const SEED = '7';
 const DESKTOP = path.join(ROOT, 'build/src/puppysalon');
 const sleep = ms => new Promise(r => setTimeout(r, ms));
-// Outline-level: few pixels differ by more than the tolerance.
-const MAX_DIFFERENT_PIXELS = 0.04;
+// Most scenes are the desktop's pixels but for outlines; the rest differ where things move on
+// their own (flies, bubbles), at another phase on a real clock than on the desktop's virtual one.
+const STILL_SCENE_PIXELS = 0.005;
+const MOVING_SCENE_PIXELS = 0.07;
+const STILL_SCENES = 12;
 
 function desktopRun(devserver, snapshots) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-desktop-'));
   try {
     const out = execFileSync(DESKTOP, ['--headless', '--autoplay', '--snapshots', snapshots], {
-      env: { ...process.env, ...devserver.env, PUPPY_AUTOPLAY_PET: PET, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy',
+      env: { ...process.env, ...devserver.env, PUPPY_AUTOPLAY_PET: PET, PUPPY_SEED: SEED, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy',
         PUPPY_PRIVATE_DIR: `${home}/private`, PUPPY_DOCUMENTS_DIR: `${home}/documents`, PUPPY_HOME_DIR: `${home}/home` },
       stdio: ['ignore', 'pipe', 'ignore'], timeout: 300000 });
     return out.toString().split('\n');
@@ -45,7 +49,8 @@ const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l =>
 
 test('the built-in player plays the game in the page as on the desktop', { timeout: 1500000 }, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-web-autoplay-'));
-  const devserver = await startDevServer();
+  // No consent bar: it comes when the server answers, which differs between the two clocks.
+  const devserver = await startDevServer(['--consent', 'false']);
   const { server, url } = await servePage();
   const browser = await launch(['--ignore-certificate-errors']);
   try {
@@ -56,7 +61,7 @@ test('the built-in player plays the game in the page as on the desktop', { timeo
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
     const log = new Console(page);
-    await page.goto(`${url}?autoplay&snapshots&nofullscreen&pet=${PET}&${devserver.query}`, { waitUntil: 'load' });
+    await page.goto(`${url}?autoplay&snapshots&nofullscreen&pet=${PET}&seed=${SEED}&${devserver.query}`, { waitUntil: 'load' });
     await log.waitFor(/^page: exit /, 1200000);
 
     const scenes = lines => lines.filter(l => /^autoplay: scene /.test(l));
@@ -70,19 +75,25 @@ test('the built-in player plays the game in the page as on the desktop', { timeo
     const shots = await page.evaluate(() => Module.FS.readdir('/snapshots').filter(n => n.endsWith('.png')));
     fs.mkdirSync(path.join(work, 'web'));
     for (const name of shots) {
-      const bytes = await page.evaluate(n => btoa(String.fromCharCode(...Module.FS.readFile('/snapshots/' + n))), name);
+      const bytes = await page.evaluate(n => {
+        const data = Module.FS.readFile('/snapshots/' + n);
+        let text = '';
+        for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+        return btoa(text);
+      }, name);
       fs.writeFileSync(path.join(work, 'web', name), Buffer.from(bytes, 'base64'));
     }
     const enter = shots.filter(n => /^pass1-scene-\d\d-enter\.png$/.test(n));
     assert.strictEqual(enter.length, 16, shots.join(' '));
-    const far = [];
-    for (const name of enter) {
+    const shares = enter.map(name => {
       const desktop = path.join(work, 'desktop', name);
       assert.ok(fs.existsSync(desktop), `the desktop took no ${name}`);
-      const share = differentPixels(path.join(work, 'web', name), desktop) / (1024 * 768);
-      if (share > MAX_DIFFERENT_PIXELS) far.push(`${name}: ${(100 * share).toFixed(1)} %`);
-    }
-    assert.deepStrictEqual(far, [], `pictures unlike the desktop's (kept in ${work})`);
+      return { name, share: differentPixels(path.join(work, 'web', name), desktop) / (1024 * 768) };
+    });
+    const report = shares.map(s => `${s.name}: ${(100 * s.share).toFixed(2)} %`).join('\n');
+    assert.ok(shares.every(s => s.share <= MOVING_SCENE_PIXELS), `pictures unlike the desktop's (in ${work}):\n${report}`);
+    assert.ok(shares.filter(s => s.share <= STILL_SCENE_PIXELS).length >= STILL_SCENES,
+      `too few scenes as the desktop draws them (in ${work}):\n${report}`);
 
     // Where the player left it, the finale's more-games button opens the panel with the server's games.
     const button = await boxOf(page, 'btnMoreGame');
@@ -93,7 +104,8 @@ test('the built-in player plays the game in the page as on the desktop', { timeo
     await page.screenshot({ path: path.join(work, 'moregames.png') });
     assert.ok(devserver.log().length > 0);
     assert.deepStrictEqual(log.matching(/^pageerror/), []);
-    fs.rmSync(work, { recursive: true, force: true });
+    if (!process.env.PUPPY_WEB_KEEP) fs.rmSync(work, { recursive: true, force: true });
+    else console.log(`pictures kept in ${work}`);
   } finally {
     await browser.close();
     server.close();

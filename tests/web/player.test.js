@@ -11,9 +11,23 @@ const { startDevServer } = require('./devserver');
 const TABLET = { width: 1024, height: 768, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
+// The simulated adverts come between scenes; a player closes them.
+async function closeAdvert(page) {
+  for (const button of ['simOverlay.simClose', 'simOverlay.simLater']) {
+    const box = await boxOf(page, button).catch(() => null);
+    if (box && box.visible && box.width > 0) {
+      await sleep(1000);
+      await tap(page, box);
+      return true;
+    }
+  }
+  return false;
+}
+
 async function waitForBox(page, name, timeoutMs = 30000, visible = true) {
   const end = Date.now() + timeoutMs;
   for (;;) {
+    if (await closeAdvert(page)) continue;
     const box = await boxOf(page, name).catch(() => null);
     if (box && box.visible === visible && box.width > 0) return box;
     if (!visible && (!box || !box.visible)) return box;
