@@ -98,11 +98,21 @@ test('the built-in player plays the game in the page as on the desktop', { timeo
     // Where the player left it, the finale's more-games button opens the panel with the server's games.
     const button = await boxOf(page, 'btnMoreGame');
     assert.ok(button && button.visible, 'no more-games button on the finale');
-    const listsBefore = devserver.log().filter(l => l.includes('getApps') || l.includes('moreApps')).length;
-    await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
-    await sleep(4000);
+    const click = box => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    const shown = async (name, want) => {
+      for (let i = 0; i < 50; i++) {
+        const box = await boxOf(page, name);
+        if (Boolean(box && box.visible) === want) return box;
+        await sleep(200);
+      }
+      throw new Error(`${name} ${want ? 'never shown' : 'still shown'}`);
+    };
+    await click(button);
+    await shown('btnInstall', true); // a row of the server's games
+    await sleep(1500); // their icons
     await page.screenshot({ path: path.join(work, 'moregames.png') });
-    assert.ok(devserver.log().length > 0);
+    await click(await shown('btnClose', true));
+    await shown('btnInstall', false);
     assert.deepStrictEqual(log.matching(/^pageerror/), []);
     if (!process.env.PUPPY_WEB_KEEP) fs.rmSync(work, { recursive: true, force: true });
     else console.log(`pictures kept in ${work}`);

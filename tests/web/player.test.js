@@ -1,5 +1,5 @@
 // A new player on a tablet: real touch events on the page, at a tablet's viewport, against the
-// development server: the title's play button, the consent bar's Okay, a puppy, and the flies
+// development server: the consent bar's Okay, the privacy page, the title's play button, a puppy, and the flies
 // scene's swatter dragged by a finger. Then a reload keeps what the player agreed to and the
 // promotion client's records, and with the network cut the service worker starts the game.
 'use strict';
@@ -71,6 +71,17 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       await tap(page, await waitForBox(page, 'btnOk', 60000));
       await waitForBox(page, 'btnOk', 10000, false);
       await sleep(1700); // the title's veil takes no taps
+
+      // The privacy page (its text the server's, asked for at the start), and closed again.
+      await tap(page, await waitForBox(page, 'stepMC.privacyLink'));
+      await tap(page, await waitForBox(page, 'btnClose', 10000).then(async box => {
+        await sleep(1500);
+        await page.screenshot({ path: process.env.PUPPY_WEB_PRIVACY_SHOT || '/dev/null', type: 'png' }).catch(() => {});
+        return box;
+      }));
+      assert.ok(devserver.log().some(l => l.includes('privacy.mobile.html')), 'the privacy text was never asked for');
+      await waitForBox(page, 'btnClose', 10000, false);
+
       await tap(page, await waitForBox(page, 'stepMC.btnPlay'));
       const puppy = await waitForBox(page, 'p1');
       await sleep(1700);
