@@ -23,7 +23,7 @@ const SIZES = [
       const page = await browser.newPage();
       await page.emulate({ viewport, userAgent: await browser.userAgent() });
       const log = new Console(page);
-      await page.goto(url + '?autoplay&nofullscreen', { waitUntil: 'load' });
+      await page.goto(url + '?autoplay&nofullscreen&seed=3', { waitUntil: 'load' });
       await log.waitFor(/^autoplay: scene 0 /, 120000);
       await new Promise(r => setTimeout(r, 5000));
       await page.screenshot({ path: path.join(out, `${name}-title.png`) });

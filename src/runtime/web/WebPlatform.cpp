@@ -81,8 +81,20 @@ void followPage(Runtime& runtime, Window& window) {
         const int width = static_cast<int>(cssWidth), height = static_cast<int>(cssHeight);
         int shownWidth = 0, shownHeight = 0;
         SDL_GetWindowSize(sdl, &shownWidth, &shownHeight);
-        if (width > 0 && height > 0 && (width != shownWidth || height != shownHeight))
-            SDL_SetWindowSize(sdl, width, height);
+        if (width <= 0 || height <= 0) return;
+        if (width != shownWidth || height != shownHeight) SDL_SetWindowSize(sdl, width, height);
+        // SDL makes the canvas as many device pixels as the page has, but draws the window's
+        // size: the canvas keeps the page's pixels (the browser scales it; a quarter of the work
+        // on a phone), and the window draws it whole again.
+        int canvasWidth = 0, canvasHeight = 0;
+        emscripten_get_canvas_element_size("#canvas", &canvasWidth, &canvasHeight);
+        if (canvasWidth == width && canvasHeight == height) return;
+        emscripten_set_canvas_element_size("#canvas", width, height);
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = SDL_GetWindowID(sdl);
+        SDL_PushEvent(&exposed);
     });
 }
 
