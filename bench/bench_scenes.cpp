@@ -1,8 +1,14 @@
 // The built-in player through both passes of the game with a fixed random seed, every frame
-// drawn into a 1024 x 768 ARGB surface as the window draws it. Prints per scene the median, 95th
-// percentile and worst frame (tick and drawing), and the peak memory. Paced at the frame rate like
-// the window: a run takes as long as playing does. With --kept the surface keeps its frame and
-// each frame redraws only what changed, as the window does (also timed apart: the drawing alone).
+// drawn as the window draws it: into an ARGB surface of the screen's size (--size WIDTHxHEIGHT,
+// 1024x768 by default), the stage stretched to fill it. Prints per scene the median, 95th
+// percentile and worst frame (tick, drawing, and the window's upload and present), and the peak
+// memory. Paced at the frame rate like the window: a run takes as long as playing does. With
+// --kept the surface keeps its frame and each frame redraws only what changed, as the window
+// does (also timed apart: the drawing alone). --verify (with --kept) draws every 10th frame whole
+// as well and counts the pixels that differ.
+// The upload and present are the copies the window's software path makes (the damaged
+// rectangles into the texture, the whole texture into the window); the display server's own
+// share is not counted.
 // Targets: every scene's 95th percentile under 8 ms, no frame over 16 ms, peak under 150 MB.
 #include <cairo.h>
 
@@ -11,7 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
@@ -34,7 +40,6 @@
 #include "shell/autoplay/Autoplay.h"
 #include "ui/MathUtils.h"
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -69,12 +74,23 @@ int pixelsApart(cairo_surface_t* a, cairo_surface_t* b, int tolerance) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool kept = argc > 1 && std::string(argv[1]) == "--kept";
-    // --kept --verify: every 10th frame also drawn whole and compared (slower; for checking only).
-    const bool verify = kept && argc > 2 && std::string(argv[2]) == "--verify";
-    const fs::path privateDir = fs::temp_directory_path() / ("bench_scenes." + std::to_string(getpid()));
-    fs::create_directories(privateDir);
-    setenv("PUPPY_PRIVATE_DIR", privateDir.c_str(), 1);
+    bool kept = false, verify = false;
+    int width = 1024, height = 768;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--kept") {
+            kept = true;
+        } else if (arg == "--verify") {
+            verify = true;
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+        } else {
+            std::cerr << "usage: bench_scenes [--kept [--verify]] [--size WIDTHxHEIGHT]\n";
+            return 2;
+        }
+    }
+    verify = verify && kept;
+    const bench::PrivateDir privateDir;
 
     int result = 0;
     {
@@ -95,12 +111,14 @@ int main(int argc, char** argv) {
         runtime.stagePtr()->addChild(rt::Library::create("GameMain"));
 
         const auto& stage = runtime.stage();
-        rt::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(stage.stageWidth()),
-                                                          static_cast<int>(stage.stageHeight())));
+        const double scaleX = width / stage.stageWidth(), scaleY = height / stage.stageHeight();
+        rt::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
         rt::KeptFrame keptFrame;
-        rt::FrameStats stats, drawing;
+        rt::FrameStats stats, drawing, presenting;
+        // The window's texture and its own surface, which the software path copies into.
+        std::vector<unsigned char> texture(static_cast<size_t>(width) * height * 4), screen(texture.size());
         std::vector<std::pair<std::string, std::pair<double, long>>> damagedShare; // by scene: sum, frames
         long frames = 0;
         // A frame runs from the end of one frame's wait to the end of the next drawing: the tick,
@@ -120,9 +138,10 @@ int main(int argc, char** argv) {
             rt::ArtCache::FrameWork tickArt = rt::ArtCache::current().frameWork();
             tickArt.rasters -= drawnArt.rasters;
             tickArt.ms -= drawnArt.ms;
+            rt::DamageRegion damage;
             if (kept) {
                 if (std::getenv("BENCH_FORGET")) keptFrame.forget();
-                rt::DamageRegion damage = renderer.drawStage(stage, 1, 1, keptFrame);
+                damage = renderer.drawStage(stage, scaleX, scaleY, keptFrame);
                 const std::string scene = sceneName();
                 if (damagedShare.empty() || damagedShare.back().first != scene) damagedShare.push_back({scene, {0, 0}});
                 damagedShare.back().second.first += double(damage.area()) / damage.target().area();
@@ -135,19 +154,36 @@ int main(int argc, char** argv) {
                     std::printf("\n");
                 }
             } else {
-                renderer.drawStage(stage);
+                renderer.drawStage(stage, scaleX, scaleY);
+                damage = rt::DamageRegion({0, 0, width, height});
+                damage.addWhole();
                 if (std::getenv("BENCH_DAMAGE_DUMP"))
                     std::printf("frame %ld %s %.2f ms 1.000:\n", frames, sceneName().c_str(),
                                 std::chrono::duration<double, std::milli>(Clock::now() - ticked).count());
             }
             ++frames;
             cairo_surface_flush(surface.get());
+            const auto drawn = Clock::now();
+            if (!damage.empty()) {
+                const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+                const int stride = cairo_image_surface_get_stride(surface.get());
+                for (const rt::PixelRect& r : damage.rects())
+                    for (int y = r.y; y < r.y + r.height; ++y)
+                        std::memcpy(&texture[(static_cast<size_t>(y) * width + r.x) * 4],
+                                    pixels + static_cast<ptrdiff_t>(y) * stride + r.x * 4,
+                                    static_cast<size_t>(r.width) * 4);
+                std::memcpy(screen.data(), texture.data(), texture.size());
+            }
             auto now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             stats.record(sceneName(), ms);
-            drawing.record(sceneName(), std::chrono::duration<double, std::milli>(now - ticked).count());
+            drawing.record(sceneName(), std::chrono::duration<double, std::milli>(drawn - ticked).count());
+            presenting.record(sceneName(), std::chrono::duration<double, std::milli>(now - drawn).count());
             if (verify && frames % 10 == 0) {
-                auto whole = rt::renderToSurface(stage);
+                rt::SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+                cairo_t* wholeCr = cairo_create(whole.get());
+                rt::Renderer(wholeCr).drawStage(stage, scaleX, scaleY);
+                cairo_destroy(wholeCr);
                 const int apart = pixelsApart(surface.get(), whole.get(), 48);
                 if (apart > 0) {
                     std::printf("frame %ld in %s: %d pixels differ from a whole redraw\n", frames, sceneName().c_str(), apart);
@@ -181,17 +217,19 @@ int main(int argc, char** argv) {
         runtime.removeTickHook(rt::TickPhase::Draw, "bench-draw");
         runtime.removeTickHook(rt::TickPhase::Timers, "bench-tick");
         cairo_destroy(cr);
-        std::printf("%s frames, tick and drawing:\n", kept ? "kept" : "whole");
+        std::printf("drawn at %dx%d (the stage stretched %.3f x %.3f)\n", width, height, scaleX, scaleY);
+        std::printf("%s frames, tick, drawing, upload and present:\n", kept ? "kept" : "whole");
         stats.print(std::cout);
         std::printf("drawing alone:\n");
         drawing.print(std::cout);
+        std::printf("upload and present alone:\n");
+        presenting.print(std::cout);
         if (kept) std::printf("damaged area, share of the frame on average:\n");
         for (const auto& [scene, share] : damagedShare)
             std::printf("%-28s %5.1f %%\n", scene.c_str(), 100 * share.first / std::max(1L, share.second));
         std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,
                     rt::ArtCache::current().byteBudget() / 1048576.0);
     }
-    fs::remove_all(privateDir);
     if (result != 0) std::cerr << "the player did not reach the finale (" << result << ")\n";
     return result;
 }

@@ -236,6 +236,17 @@ void AdMobAsV3::placeBand() {
     if (_secondBanner) stage->addChild(_secondBanner);
 }
 
+std::optional<rt::Rectangle> AdMobAsV3::bandArea() const {
+    std::optional<rt::Rectangle> area;
+    for (const auto& strip : {_subBanner, _secondBanner}) {
+        auto stage = strip ? strip->stage() : nullptr;
+        if (!stage) continue;
+        const rt::Rectangle box = strip->getBounds(stage.get());
+        area = area ? area->united(box) : box;
+    }
+    return area;
+}
+
 void AdMobAsV3::removeBand() {
     detach(_subBanner);
     detach(_secondBanner);
@@ -358,8 +369,13 @@ bool AdMobAsV3::showNow() {
     return true;
 }
 
+// The refusal is announced during the call: the title subscribes before it asks.
 void AdMobAsV3::showInterstitialAd(bool withOverlay) {
-    if (!showAds) return;
+    if (!showAds) {
+        log("no interstitial while adverts are off");
+        announce(FAILED_LOAD);
+        return;
+    }
     log("pending interstitial showed!");
     if (!withOverlay) {
         if (!showNow()) {

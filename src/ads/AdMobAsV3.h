@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/EventDispatcher.h"
@@ -57,6 +58,7 @@ public:
 
     void loadInterstitialAd(bool autoDisplay = true, int maxDelaySecond = 0, bool preload = false);
     bool isInterstitialReady();
+    // Ends in FAILED_LOAD or SCREEN_DISMISSED on every path; FAILED_LOAD at once while showAds is off.
     void showInterstitialAd(bool withOverlay = false);
     void timerHandlerEndDestroyBannerStart(int ms = 0);
     void setPreloadInterstitial(bool preload) { _preloadInterstitial = preload; }
@@ -70,6 +72,8 @@ public:
     std::shared_ptr<rt::MovieClip> loadingMc() const { return _loadingMc; }
     std::shared_ptr<rt::Shape> subBanner() const { return _subBanner; }
     std::shared_ptr<rt::Shape> secondBanner() const { return _secondBanner; }
+    // The stage rectangle the band and its stripe cover while they show: the banner lies on it.
+    std::optional<rt::Rectangle> bandArea() const;
     std::shared_ptr<rt::Timer> timer() const { return _timer; }
 
 private:

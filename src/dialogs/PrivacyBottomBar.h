@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/core/MovieClip.h"
@@ -49,6 +50,9 @@ public:
     // too wide adds 1000).
     int claclLen(const std::shared_ptr<rt::TextField>& field, const rt::TextFormat& format);
 
+    // The stage rectangle the bar covers while it shows.
+    std::optional<rt::Rectangle> coveredArea() const;
+
     const std::string& message() const { return _message; }
     const std::string& learnMore() const { return _learnMore; }
     const std::string& learnMoreLink() const { return _learnMoreLink; }
@@ -61,6 +65,7 @@ private:
     void onOkPress(rt::Event& event);
     void onLearnMoreAnswer(rt::Event& event);
     void onLearnMoreError(rt::Event& event);
+    void askToLearnMore();
     void learnMoreAction();
     void layout();
     std::shared_ptr<rt::TextField> okLabel() const;

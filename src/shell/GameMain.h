@@ -18,6 +18,7 @@ class CorvaneOutClickSound;
 namespace game {
 
 class API;
+class BandClearance;
 class BusEvent;
 class MouseHideHelp;
 class ChartboostReports;
@@ -89,6 +90,7 @@ protected:
     std::array<const StepRegistry::Entry*, StepRegistry::kSceneCount> m_clzList{};
     std::shared_ptr<MouseHideHelp> m_sliderHideHelp;
     std::shared_ptr<MouseHideHelp> m_musicHideHelp;
+    std::shared_ptr<BandClearance> m_bandClearance; // the controls under the advert band, the consent bar
     unsigned m_id = 0;
     std::shared_ptr<ChartboostReports> m_chartboost;
     std::shared_ptr<corvane::CorvaneOutClickSound> m_corvaneSound; // sound around the promotion's links

@@ -46,8 +46,9 @@ void GameStep2::play(std::shared_ptr<rt::MovieClip> main) {
         m_beat->setMouseEnabled(false);
     }
     rt::Mouse::hide();
-    m_eventMap.addListener(rt::Runtime::current().stagePtr(), rt::MouseEvent::MOUSE_DOWN,
-                           rt::Listener(this, &GameStep2::onMouseDown));
+    // On the stage itself, not through the map: the map would keep the stage, which holds the
+    // document clip that holds this scene, alive in a cycle.
+    rt::Runtime::current().stage().addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &GameStep2::onMouseDown));
 }
 
 void GameStep2::onMouseDown() {
@@ -72,8 +73,7 @@ void GameStep2::releaseSwatter() {
     }
     rt::Mouse::show();
     if (auto* runtime = rt::Runtime::currentOrNull())
-        m_eventMap.removeListener(runtime->stagePtr(), rt::MouseEvent::MOUSE_DOWN,
-                                  rt::Listener(this, &GameStep2::onMouseDown));
+        runtime->stage().removeEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &GameStep2::onMouseDown));
 }
 
 void GameStep2::dispose() {

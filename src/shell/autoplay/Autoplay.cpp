@@ -11,6 +11,7 @@
 #include "shell/GameMain.h"
 #include "shell/autoplay/AdvertPlay.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/GatePlay.h"
 #include "shell/autoplay/MoreGamesTour.h"
 
 namespace game {
@@ -148,6 +149,7 @@ std::optional<int> AutoplayRun::step() {
     if (s.strategy && !advertUp) {
         AutoplayContext context{runtime, game, game->mainClip(), s.index, now - s.enteredAt, s.pass};
         try {
+            if (passGate(context)) return std::nullopt;
             s.strategy->step(context);
         } catch (const std::exception& e) {
             rt::trace(std::string("autoplay: ") + e.what());

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ads/AdMobAsV3.h"
 #include "game/ads/AdvertFixture.h"
+#include "game/dialogs/GateFixture.h"
 #include "game/shell/DocumentFixture.h"
+#include "runtime/core/Application.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
 #include "common/API.h"
 #include "sound/MusicController.h"
 #include "steps/HomeGameStep.h"
+#include "ui/ProgressBar.h"
 
 namespace game {
 namespace {
@@ -43,6 +47,22 @@ std::shared_ptr<CountingGameMain> documentClip() {
                                          test::place("main", titleMain, 2, 2),
                                          test::place("btnMusic", [] { return test::clip<MusicButton>(2); }, 2, 2)},
                                         {{"startFrame", 2}});
+}
+
+// The sound controls and the grooming frames' progress bar where the drawing has them, all
+// where a tablet's banner band comes.
+std::shared_ptr<GameMain> controlsDocument() {
+    auto bar = [] {
+        return test::clip<ProgressBar>(1, {test::place("frame", [] { return test::box(-150, -20, 300, 40); }),
+                                           test::place("mcMask", [] { return test::box(-150, -10, 300, 20); })});
+    };
+    auto main = [bar] { return test::clip(16, {test::place("progressBar", bar, 3, 14, {512, 45})}); };
+    auto music = [] { return test::clip<MusicButton>(2, {test::place("face", [] { return test::box(-32, -32, 64, 64); }, 1, 2)}); };
+    return test::clip<GameMain>(2,
+                                {test::place("bar_content", test::preloaderBar, 1, 1), test::place("main", main, 2, 2),
+                                 test::place("slider", test::volumeSlider, 2, 2, {720, 46}),
+                                 test::place("btnMusic", music, 2, 2, {982, 36})},
+                                {{"startFrame", 2}});
 }
 
 std::vector<std::pair<int, StepRegistry::Entry>> stepsWithTitle() {
@@ -141,6 +161,46 @@ TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
     }
 }
 
+TEST_F(AdvertWiringTest, OnATabletTheSoundControlsAndTheBarStandBelowTheBandWhileItShows) {
+    rt::Capabilities::current().tablet = true;
+    auto document = h.add(controlsDocument());
+    for (int i = 0; i < 400 && !document->mainClip(); ++i) h.tick();
+    ASSERT_TRUE(document->mainClip());
+    auto stageTops = [&] {
+        std::vector<double> tops;
+        for (auto control : {document->getChildByName("slider"), document->getChildByName("btnMusic"),
+                             document->mainClip()->getChildByName("progressBar")})
+            if (control) tops.push_back(control->getBounds(&h.stage()).top());
+        return tops;
+    };
+    auto allBelow = [&](double edge) {
+        const auto tops = stageTops();
+        return std::all_of(tops.begin(), tops.end(), [edge](double top) { return top >= edge; });
+    };
+    const std::vector<double> placed{16, 4, 25}; // the slider's thumb stands above its track
+    goTo(2);
+    h.advance(500); // the banner arrives
+    ASSERT_TRUE(document->adMob->bandArea());
+    const double bandBottom = document->adMob->bandArea()->bottom();
+    ASSERT_GT(bandBottom, 45);
+    for (int index = 2; index <= 13; ++index) {
+        goTo(index);
+        h.tick();
+        EXPECT_EQ(stageTops().size(), 3u) << "scene " << index;
+        EXPECT_TRUE(allBelow(bandBottom)) << "scene " << index;
+    }
+    // The leave dialog takes the band away while it shows; the controls come back meanwhile.
+    document->adMob->setVisibility(false);
+    h.tick();
+    EXPECT_EQ(stageTops(), placed);
+    document->adMob->setVisibility(true);
+    h.tick();
+    EXPECT_TRUE(allBelow(bandBottom));
+    goTo(15); // the finale destroys the banner
+    h.tick();
+    EXPECT_EQ(stageTops(), std::vector<double>(placed.begin(), placed.begin() + 2));
+}
+
 TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
     start();
     auto visitPetChoice = [this] {
@@ -155,6 +215,7 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
     ASSERT_TRUE(test::simButton(h, rt::ads::SIM_RATE));
     EXPECT_EQ(linesOf(h, "[RatePrompt] Showing dialog..."), 1);
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_RATE));
+    ASSERT_TRUE(test::passGate(h));
     for (int i = 0; i < 3; ++i) {
         h.focusLost();
         h.focusBack();
@@ -223,7 +284,8 @@ TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn)
     const double before = music();
     ASSERT_TRUE(tapPlay());
     h.advance(3100);
-    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT)); // the app goes outside
+    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT));
+    ASSERT_TRUE(test::passGate(h)); // the app goes outside
     h.advance(2000);
     EXPECT_EQ(scenesAt(2), 0);
     EXPECT_DOUBLE_EQ(music(), 0);
@@ -242,6 +304,32 @@ TEST_F(AdvertWiringTest, AFailedTitleAdvertStartsPlayJustTheSame) {
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
     EXPECT_FALSE(game->preloaderActive);
+}
+
+// Adverts are off between a focus loss or a cancelled exit and the next activation: the title
+// must not wait for an advert that cannot come.
+TEST_F(AdvertWiringTest, PlayStartsWhileAdvertsAreOffAfterAFocusLossOrACancelledExit) {
+    rt::Listener stay = rt::Listener::function("stay", [](rt::Event& e) { e.preventDefault(); });
+    h.runtime().application().addEventListener(rt::Event::EXITING, stay);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"focus lost", [this] { h.focusLost(); }},
+        {"exit cancelled", [this] { h.runtime().application().exit(0); }}};
+    start();
+    h.advance(3000);
+    for (const auto& [why, switchOff] : ways) {
+        SCOPED_TRACE(why);
+        goTo(1);
+        goTo(0);
+        h.advance(500); // a fresh intro ends on its play button
+        const int before = scenesAt(2);
+        switchOff();
+        ASSERT_FALSE(game->adMob->showAds);
+        ASSERT_TRUE(tapPlay());
+        EXPECT_EQ(scenesAt(2), before + 1);
+        EXPECT_FALSE(game->preloaderActive);
+        EXPECT_FALSE(game->adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED));
+        h.focusBack();
+    }
 }
 
 TEST_F(AdvertWiringTest, WithoutAdvertSupportPlayStartsAtOnceAndTheSoundStays) {

@@ -71,6 +71,44 @@ TEST_F(Wired, ThePrivacyLinkOpensThePage) {
     EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1), PrivacyPolicy::INS());
 }
 
+// The title's bottom row as drawn: the Play button's lower edge and the privacy link lie where
+// the consent bar comes.
+std::shared_ptr<GameMain> titleDocument() {
+    auto intro = [] {
+        return clip(1, {place("btnPlay", [] { return box(432, 560, 160, 160); }),
+                        place("privacyLink", [] {
+                            return clip<PrivacyLink>(1, {place("face", [] { return box(10, 716, 224, 48); })});
+                        })});
+    };
+    auto main = [intro] { return clip(16, {place("stepMC", intro)}); };
+    return clip<GameMain>(2, {place("bar_content", preloaderBar, 1, 1), place("main", main, 2, 2)}, {{"startFrame", 2}});
+}
+
+TEST_F(Wired, TheTitlesLinkAndPlayStandAboveTheConsentBarAndComeBackWhenItGoes) {
+    auto game = h().add(titleDocument());
+    for (int i = 0; i < 400 && !game->mainClip(); ++i) h().tick();
+    ASSERT_TRUE(tickUntil(h(), [&] { return barShown(); }));
+    h().tick();
+    auto intro = game->mainClip()->getChildAs<rt::DisplayObjectContainer>("stepMC");
+    auto link = intro->getChildByName("privacyLink");
+    auto play = intro->getChildByName("btnPlay");
+    auto bounds = [this](const std::shared_ptr<rt::DisplayObject>& o) { return o->getBounds(&h().stage()); };
+    const rt::Rectangle bar = *PrivacyPolicy::INS()->bottomBar()->coveredArea();
+    EXPECT_LE(bounds(link).bottom(), bar.top());
+    EXPECT_LE(bounds(play).bottom(), bar.top());
+
+    h().advance(1600); // the scene-change veil takes no more taps
+    const rt::Rectangle at = bounds(link);
+    h().click(at.x + at.width / 2, at.y + at.height / 2);
+    EXPECT_TRUE(PrivacyPolicy::INS()->stage()); // the link took the press
+    PrivacyPolicy::INS()->hide();
+
+    PrivacyPolicy::INS()->hideBar();
+    h().tick();
+    EXPECT_DOUBLE_EQ(bounds(link).y, 716);
+    EXPECT_DOUBLE_EQ(bounds(play).y, 560);
+}
+
 TEST_F(Wired, PlayOnTheTitleTakesTheBarAwayEvenBeforeTheAnswer) {
     server.control("delay", "300");
     rt::Library::install(rt::Library::fromText(

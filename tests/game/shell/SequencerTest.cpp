@@ -9,6 +9,7 @@
 #include "runtime/core/Error.h"
 #include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
+#include "steps/GameStep2.h"
 
 namespace game {
 namespace {
@@ -118,6 +119,31 @@ TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
     EXPECT_TRUE(h.logContains("还没有定义类对象:2"));
     EXPECT_EQ(game->mainClip()->currentFrame(), 3);
     EXPECT_FALSE(game->gameStep());
+}
+
+// The sequencer holds the scene, and the flies scene listens on the stage that holds the
+// sequencer: a game left in that scene must still go with its runtime.
+TEST(SequencerTeardown, AGameLeftInTheFliesSceneGoesWithItsRuntime) {
+    std::weak_ptr<GameMain> document;
+    std::weak_ptr<IGameStep> scene;
+    std::weak_ptr<rt::Stage> stage;
+    {
+        journal() = {};
+        auto list = test::recordingSteps();
+        list[2].second = {"GameStep2", [] { return std::make_shared<GameStep2>(); }};
+        rt::testing::Harness h;
+        StepRegistry::Scoped steps{list};
+        auto game = test::startGame(h);
+        API::eventListener().send(GameType::NEXT_GAME, 2, std::string("stay"));
+        h.tick();
+        ASSERT_TRUE(std::dynamic_pointer_cast<GameStep2>(game->gameStep()));
+        document = game;
+        scene = game->gameStep();
+        stage = h.runtime().stagePtr();
+    }
+    EXPECT_TRUE(scene.expired());
+    EXPECT_TRUE(document.expired());
+    EXPECT_TRUE(stage.expired());
 }
 
 TEST_F(SequencerTest, MoreGameOpensThePanelThroughTheLinkHandler) {

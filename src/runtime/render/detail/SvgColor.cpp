@@ -65,19 +65,21 @@ const std::unordered_map<std::string, unsigned>& namedColors() {
     return table;
 }
 
-std::optional<Color> parseRgb(std::string_view args) {
-    double c[3];
+// The arguments of rgb() or rgba(): three channels (numbers or percentages), then the alpha.
+std::optional<Color> parseRgb(std::string_view args, bool withAlpha) {
+    double c[4] = {0, 0, 0, 1};
     NumberReader in(args);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
         if (!in.number(c[i])) return std::nullopt;
-        if (in.peek() == '%') {
-            in.advance();
-            c[i] = c[i] * 255 / 100;
-        }
-        c[i] = std::clamp(std::round(c[i]), 0.0, 255.0) / 255;
+        bool percent = in.peek() == '%';
+        if (percent) in.advance();
+        if (i == 3)
+            c[i] = std::clamp(percent ? c[i] / 100 : c[i], 0.0, 1.0);
+        else
+            c[i] = std::clamp(std::round(percent ? c[i] * 255 / 100 : c[i]), 0.0, 255.0) / 255;
     }
     if (!in.atEnd()) return std::nullopt;
-    return Color{c[0], c[1], c[2]};
+    return Color{c[0], c[1], c[2], c[3]};
 }
 
 } // namespace
@@ -107,7 +109,9 @@ std::optional<Color> parseColor(std::string_view text) {
     }
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower.starts_with("rgb(") && lower.back() == ')') return parseRgb(std::string_view(lower).substr(4, lower.size() - 5));
+    std::string_view args(lower);
+    if (lower.back() == ')' && lower.starts_with("rgb(")) return parseRgb(args.substr(4, args.size() - 5), false);
+    if (lower.back() == ')' && lower.starts_with("rgba(")) return parseRgb(args.substr(5, args.size() - 6), true);
     auto found = namedColors().find(lower);
     if (found == namedColors().end()) return std::nullopt;
     return fromHex(found->second);

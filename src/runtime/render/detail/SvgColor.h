@@ -6,7 +6,7 @@
 
 namespace rt::svg {
 
-// "#rgb", "#rrggbb", "rgb(r, g, b)" (numbers or percentages) and the CSS colour names.
+// "#rgb(a)", "#rrggbb(aa)", "rgb(r, g, b)", "rgba(r, g, b, a)" and the CSS colour names.
 std::optional<Color> parseColor(std::string_view text);
 
 } // namespace rt::svg

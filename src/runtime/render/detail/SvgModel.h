@@ -20,6 +20,8 @@ struct PathData {
     void curveTo(double x1, double y1, double x2, double y2, double x, double y);
     void close();
     void appendTo(cairo_t* cr) const;
+    // The exact box of the outline (curves at their extremes, not their handles); false if empty.
+    bool extents(double& x0, double& y0, double& x1, double& y1) const;
 };
 
 struct Color {
@@ -81,15 +83,15 @@ struct Style {
 };
 
 struct Node {
-    enum Kind : unsigned char { Group, Shape, Text, ClipPath };
+    enum Kind : unsigned char { Group, Shape, ClipPath }; // text is a shape: its glyphs' outlines
     Kind kind = Group;
     std::string id;
     Node* parent = nullptr;
     cairo_matrix_t transform;
     Style style;
-    PathData path;            // shapes
-    std::string text;         // text
-    double x = 0, y = 0;      // text position
+    PathData path;                // shapes
+    double box[4] = {0, 0, 0, 0}; // shapes: the path's extents (objectBoundingBox units)
+    bool hasBox = false;
     bool clipUserSpace = true; // clip paths: clipPathUnits
     std::vector<std::unique_ptr<Node>> children;
 };

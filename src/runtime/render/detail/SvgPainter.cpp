@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "runtime/render/detail/SvgText.h"
 
 namespace rt::svg {
 
@@ -23,13 +21,6 @@ void Box::add(const Box& other) {
     add(other.x1, other.y1);
 }
 
-Box Box::intersected(const Box& o) const {
-    if (empty || o.empty) return {};
-    Box r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1), false};
-    if (r.x0 >= r.x1 || r.y0 >= r.y1) return {};
-    return r;
-}
-
 namespace {
 
 // The box of a rectangle's corners through m.
@@ -42,6 +33,33 @@ Box transformed(double x0, double y0, double x1, double y1, const cairo_matrix_t
     return b;
 }
 
+// A context to measure on.
+struct Scratch {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
+
+// A matrix Cairo takes: one that squashes to nothing or overflows would stop the context for good.
+bool usable(const cairo_matrix_t& m) {
+    double det = m.xx * m.yy - m.yx * m.xy;
+    return det != 0 && std::isfinite(det) && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+// The transform that applies `inner`, then cr's.
+cairo_matrix_t within(cairo_t* cr, const cairo_matrix_t& inner) {
+    cairo_matrix_t outer, m;
+    cairo_get_matrix(cr, &outer);
+    cairo_matrix_multiply(&m, &inner, &outer);
+    return m;
+}
+
 bool paints(const Paint& p) { return p.kind != Paint::None; }
 
 double resolve(const Length& l, double size, bool boxUnits) { return l.percent && !boxUnits ? l.value * size : l.value; }
@@ -49,51 +67,35 @@ double resolve(const Length& l, double size, bool boxUnits) { return l.percent &
 } // namespace
 
 cairo_matrix_t Painter::ancestorsTransform(const Node& node) const {
-    std::vector<const Node*> chain;
-    for (const Node* n = node.parent; n; n = n->parent) chain.push_back(n);
     cairo_matrix_t m;
     cairo_matrix_init_identity(&m);
-    for (const Node* n : chain) cairo_matrix_multiply(&m, &m, &n->transform); // inner first, outer last
+    for (const Node* n = node.parent; n; n = n->parent) cairo_matrix_multiply(&m, &m, &n->transform); // inner first
     return m;
 }
 
 void Painter::draw(cairo_t* cr, const Node* element) const {
     cairo_save(cr);
     if (element) {
-        cairo_matrix_t m = ancestorsTransform(*element);
-        cairo_transform(cr, &m);
+        cairo_matrix_t m = within(cr, ancestorsTransform(*element));
+        if (!usable(m)) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_set_matrix(cr, &m);
     }
     drawNode(cr, element ? *element : doc_.root);
     cairo_restore(cr);
 }
 
-void Painter::appendOutline(cairo_t* cr, const Node& node) const {
-    if (node.kind == Node::Text)
-        appendTextPath(cr, node);
-    else
-        node.path.appendTo(cr);
-}
-
 // The element's bounding box without stroke, in its user coordinates (objectBoundingBox units).
-Box Painter::objectBox(cairo_t* cr, const Node& node) const {
+Box Painter::objectBox(const Node& node) const {
     Box b;
-    if (node.kind == Node::Shape || node.kind == Node::Text) {
-        cairo_path_t* saved = cairo_copy_path(cr);
-        cairo_new_path(cr);
-        appendOutline(cr, node);
-        double x0, y0, x1, y1;
-        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
-        cairo_new_path(cr);
-        cairo_append_path(cr, saved);
-        cairo_path_destroy(saved);
-        if (x1 > x0 || y1 > y0) b = {x0, y0, x1, y1, false};
+    if (node.kind == Node::Shape) {
+        if (node.hasBox) b = {node.box[0], node.box[1], node.box[2], node.box[3], false};
         return b;
     }
     for (const auto& child : node.children) {
-        cairo_save(cr);
-        cairo_transform(cr, &child->transform);
-        Box c = objectBox(cr, *child);
-        cairo_restore(cr);
+        Box c = objectBox(*child);
         if (!c.empty) b.add(transformed(c.x0, c.y0, c.x1, c.y1, child->transform));
     }
     return b;
@@ -123,7 +125,7 @@ bool Painter::setSource(cairo_t* cr, const Paint& paint, double alpha, const Nod
     cairo_matrix_t toUser = g.transform;
     bool boxUnits = !g.userSpace;
     if (boxUnits) {
-        Box b = objectBox(cr, node);
+        Box b = objectBox(node);
         if (b.empty || b.x1 <= b.x0 || b.y1 <= b.y0) return fallback();
         cairo_matrix_t box;
         cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
@@ -166,7 +168,7 @@ void Painter::paintShape(cairo_t* cr, const Node& node, double alpha) const {
     bool fill = paints(s.fill);
     if (!stroke && !fill) return;
     cairo_new_path(cr);
-    appendOutline(cr, node);
+    node.path.appendTo(cr);
     auto doFill = [&] {
         if (!fill || !setSource(cr, s.fill, s.fillOpacity * alpha, node)) return;
         cairo_set_fill_rule(cr, s.fillRule);
@@ -195,29 +197,26 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     auto found = doc_.clipPaths.find(node.style.clipPath);
     if (found == doc_.clipPaths.end()) return true; // a missing clip path clips nothing
     const Node& clip = *found->second;
-    cairo_matrix_t element;
+    cairo_matrix_t element, space;
     cairo_get_matrix(cr, &element);
-    cairo_transform(cr, &clip.transform);
+    cairo_matrix_multiply(&space, &clip.transform, &element);
     if (!clip.clipUserSpace) {
-        cairo_new_path(cr);
-        Box b = objectBox(cr, node);
-        if (b.empty) {
-            cairo_set_matrix(cr, &element);
-            return false;
-        }
-        cairo_translate(cr, b.x0, b.y0);
-        cairo_scale(cr, b.x1 - b.x0, b.y1 - b.y0);
+        Box b = objectBox(node);
+        if (b.empty) return false;
+        cairo_matrix_t box;
+        cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
+        cairo_matrix_multiply(&space, &box, &space);
     }
-    cairo_matrix_t clipSpace;
-    cairo_get_matrix(cr, &clipSpace);
+    if (!usable(space)) return false; // a clip flattened to nothing shows nothing
     cairo_new_path(cr);
     cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING;
     for (const auto& child : clip.children) {
-        if (child->kind != Node::Shape && child->kind != Node::Text) continue;
-        cairo_transform(cr, &child->transform);
-        appendOutline(cr, *child);
+        cairo_matrix_t m;
+        cairo_matrix_multiply(&m, &child->transform, &space);
+        if (child->kind != Node::Shape || !usable(m)) continue;
+        cairo_set_matrix(cr, &m);
+        child->path.appendTo(cr);
         rule = child->style.clipRule;
-        cairo_set_matrix(cr, &clipSpace);
     }
     cairo_set_matrix(cr, &element);
     cairo_set_fill_rule(cr, rule);
@@ -225,11 +224,35 @@ bool Painter::applyClip(cairo_t* cr, const Node& node) const {
     return true;
 }
 
+// Clips to the whole pixels a shape can touch, so that a group made for it is no bigger.
+void Painter::clipToShape(cairo_t* cr, const Node& node) const {
+    const Style& s = node.style;
+    double x0, y0, x1, y1;
+    if (node.kind == Node::Shape && node.hasBox) {
+        x0 = node.box[0], y0 = node.box[1], x1 = node.box[2], y1 = node.box[3];
+    } else {
+        Box b = objectBox(node);
+        if (b.empty) return;
+        x0 = b.x0, y0 = b.y0, x1 = b.x1, y1 = b.y1;
+    }
+    // Half the stroke, times what a mitre or a square cap can reach beyond it.
+    double reach = s.strokeWidth / 2 * std::max({1.5, s.lineJoin == CAIRO_LINE_JOIN_MITER ? s.miterLimit : 1.0});
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Box device = transformed(x0 - reach, y0 - reach, x1 + reach, y1 + reach, m);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(device.x0) - 1, std::floor(device.y0) - 1, std::ceil(device.x1) - std::floor(device.x0) + 2,
+                    std::ceil(device.y1) - std::floor(device.y0) + 2);
+    cairo_set_matrix(cr, &m);
+    cairo_clip(cr);
+}
+
 void Painter::drawNode(cairo_t* cr, const Node& node) const {
     const Style& s = node.style;
-    if (s.opacity <= 0) return;
+    cairo_matrix_t m = within(cr, node.transform);
+    if (s.opacity <= 0 || !usable(m)) return;
     cairo_save(cr);
-    cairo_transform(cr, &node.transform);
+    cairo_set_matrix(cr, &m);
     if (!s.clipPath.empty() && !applyClip(cr, node)) {
         cairo_restore(cr);
         return;
@@ -245,6 +268,7 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
         // A lone fill or stroke takes the opacity in its colour; both need a group, as they meet.
         bool both = paints(s.fill) && paints(s.stroke) && s.strokeWidth > 0;
         if (s.opacity < 1 && both) {
+            clipToShape(cr, node);
             cairo_push_group(cr);
             paintShape(cr, node, 1);
             cairo_pop_group_to_source(cr);
@@ -256,74 +280,51 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
     cairo_restore(cr);
 }
 
-Box Painter::clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
-    auto found = doc_.clipPaths.find(node.style.clipPath);
-    Box none{-1e300, -1e300, 1e300, 1e300, false};
-    if (found == doc_.clipPaths.end()) return none;
-    const Node& clip = *found->second;
-    cairo_matrix_t space;
-    cairo_matrix_multiply(&space, &clip.transform, &toRoot);
-    if (!clip.clipUserSpace) {
-        cairo_set_matrix(cr, &toRoot);
-        Box b = objectBox(cr, node);
-        if (b.empty) return {};
-        cairo_matrix_t box;
-        cairo_matrix_init(&box, b.x1 - b.x0, 0, 0, b.y1 - b.y0, b.x0, b.y0);
-        cairo_matrix_multiply(&space, &box, &space);
+// Measured as the game's art was laid out with: each shape's fill and stroke extents taken in
+// its own user space, and each group's box the boxes of its children mapped into its space (a
+// turned shape's box grows at each turn); an empty fill counts as its origin, and clip paths
+// do not cut the box.
+Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const {
+    Box b;
+    if (!usable(toRoot)) return b;
+    if (node.kind == Node::Group) {
+        for (const auto& child : node.children) {
+            cairo_matrix_t m;
+            cairo_matrix_multiply(&m, &child->transform, &toRoot);
+            Box c = boundsOf(cr, *child, m);
+            if (!c.empty) b.add(transformed(c.x0, c.y0, c.x1, c.y1, child->transform));
+        }
+        return b;
     }
-    Box all;
-    for (const auto& child : clip.children) {
-        if (child->kind != Node::Shape && child->kind != Node::Text) continue;
-        cairo_matrix_t m;
-        cairo_matrix_multiply(&m, &child->transform, &space);
-        cairo_set_matrix(cr, &m);
-        cairo_new_path(cr);
-        appendOutline(cr, *child);
-        double x0, y0, x1, y1;
-        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-        if (x1 > x0 && y1 > y0) all.add(transformed(x0, y0, x1, y1, m));
+    const Style& s = node.style;
+    cairo_set_matrix(cr, &toRoot);
+    cairo_new_path(cr);
+    node.path.appendTo(cr);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
+    b.add(x0, y0);
+    b.add(x1, y1);
+    if (paints(s.stroke) && s.strokeWidth > 0) {
+        cairo_set_line_width(cr, s.strokeWidth);
+        cairo_set_line_cap(cr, s.lineCap);
+        cairo_set_line_join(cr, s.lineJoin);
+        cairo_set_miter_limit(cr, s.miterLimit);
+        cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+        b.add(x0, y0);
+        b.add(x1, y1);
     }
     cairo_new_path(cr);
-    return all;
-}
-
-Box Painter::boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& parentToRoot) const {
-    cairo_matrix_t m;
-    cairo_matrix_multiply(&m, &node.transform, &parentToRoot);
-    Box b;
-    if (node.kind == Node::Group) {
-        for (const auto& child : node.children) b.add(boundsOf(cr, *child, m));
-    } else {
-        const Style& s = node.style;
-        cairo_set_matrix(cr, &m);
-        cairo_new_path(cr);
-        appendOutline(cr, node);
-        double x0, y0, x1, y1;
-        cairo_fill_extents(cr, &x0, &y0, &x1, &y1);
-        if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
-        if (paints(s.stroke) && s.strokeWidth > 0) {
-            cairo_set_line_width(cr, s.strokeWidth);
-            cairo_set_line_cap(cr, s.lineCap);
-            cairo_set_line_join(cr, s.lineJoin);
-            cairo_set_miter_limit(cr, s.miterLimit);
-            cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
-            if (x1 > x0 && y1 > y0) b.add(transformed(x0, y0, x1, y1, m));
-        }
-        cairo_new_path(cr);
-    }
-    if (!node.style.clipPath.empty()) b = b.intersected(clipBounds(cr, node, m));
     return b;
 }
 
 Box Painter::inkBounds(const Node* element) const {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
+    Scratch scratch;
     const Node& node = element ? *element : doc_.root;
     cairo_matrix_t above = element ? ancestorsTransform(*element) : cairo_matrix_t{1, 0, 0, 1, 0, 0};
-    Box b = boundsOf(cr, node, above);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    return b;
+    cairo_matrix_t m;
+    cairo_matrix_multiply(&m, &node.transform, &above);
+    Box b = boundsOf(scratch.cr, node, m);
+    return b.empty ? b : transformed(b.x0, b.y0, b.x1, b.y1, m);
 }
 
 } // namespace rt::svg

@@ -11,7 +11,6 @@ struct Box {
     bool empty = true;
     void add(double x, double y);
     void add(const Box& other);
-    Box intersected(const Box& other) const;
 };
 
 // Draws a parsed document (or one element of it, in its place) on Cairo, in user coordinates.
@@ -20,7 +19,7 @@ public:
     explicit Painter(const Document& document) : doc_(document) {}
     // `element` null: the whole drawing.
     void draw(cairo_t* cr, const Node* element) const;
-    // Ink bounds: fills and strokes as drawn, cut by clip paths.
+    // Ink bounds: the box of every fill and stroke (see boundsOf).
     Box inkBounds(const Node* element) const;
 
 private:
@@ -28,10 +27,9 @@ private:
     void paintShape(cairo_t* cr, const Node& node, double alpha) const;
     bool setSource(cairo_t* cr, const Paint& paint, double alpha, const Node& node) const;
     bool applyClip(cairo_t* cr, const Node& node) const;
-    void appendOutline(cairo_t* cr, const Node& node) const;
-    Box objectBox(cairo_t* cr, const Node& node) const;
+    void clipToShape(cairo_t* cr, const Node& node) const;
+    Box objectBox(const Node& node) const;
     Box boundsOf(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
-    Box clipBounds(cairo_t* cr, const Node& node, const cairo_matrix_t& toRoot) const;
     cairo_matrix_t ancestorsTransform(const Node& node) const;
 
     const Document& doc_;

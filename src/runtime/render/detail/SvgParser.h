@@ -18,7 +18,4 @@ struct Ignored {
 // `name`. Anything read but not supported is skipped and noted in `ignored`.
 std::unique_ptr<Document> parseDocument(const std::string& text, const std::string& name, Ignored& ignored);
 
-// A transform list ("translate(10 20) rotate(45 0 0)"); false when it does not parse.
-bool parseTransform(std::string_view text, cairo_matrix_t& out);
-
 } // namespace rt::svg

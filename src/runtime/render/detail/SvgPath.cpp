@@ -36,6 +36,67 @@ void PathData::appendTo(cairo_t* cr) const {
 }
 
 namespace {
+
+// Where a cubic's coordinate (p0, p1, p2, p3) has its extremes inside (0, 1).
+int extremes(double p0, double p1, double p2, double p3, double t[2]) {
+    double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    int n = 0;
+    auto keep = [&](double v) {
+        if (v > 0 && v < 1) t[n++] = v;
+    };
+    if (std::abs(a) < 1e-12) {
+        if (std::abs(b) > 1e-12) keep(-c / b);
+        return n;
+    }
+    double disc = b * b - 4 * a * c;
+    if (disc < 0) return 0;
+    double root = std::sqrt(disc);
+    keep((-b + root) / (2 * a));
+    keep((-b - root) / (2 * a));
+    return n;
+}
+
+double cubicAt(double p0, double p1, double p2, double p3, double t) {
+    double u = 1 - t;
+    return u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+}
+
+} // namespace
+
+bool PathData::extents(double& x0, double& y0, double& x1, double& y1) const {
+    bool any = false;
+    auto add = [&](double x, double y) {
+        if (!any) {
+            x0 = x1 = x, y0 = y1 = y;
+            any = true;
+        }
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    };
+    const double* p = points.data();
+    double cx = 0, cy = 0, sx = 0, sy = 0;
+    for (Op op : ops) {
+        if (op == Close) {
+            cx = sx, cy = sy;
+        } else if (op == Move || op == Line) {
+            add(p[0], p[1]);
+            cx = p[0], cy = p[1];
+            if (op == Move) sx = cx, sy = cy;
+            p += 2;
+        } else if (op == Curve) {
+            add(p[4], p[5]);
+            double t[2];
+            for (int i = 0, n = extremes(cx, p[0], p[2], p[4], t); i < n; ++i)
+                add(cubicAt(cx, p[0], p[2], p[4], t[i]), cubicAt(cy, p[1], p[3], p[5], t[i]));
+            for (int i = 0, n = extremes(cy, p[1], p[3], p[5], t); i < n; ++i)
+                add(cubicAt(cx, p[0], p[2], p[4], t[i]), cubicAt(cy, p[1], p[3], p[5], t[i]));
+            cx = p[4], cy = p[5];
+            p += 6;
+        }
+    }
+    return any;
+}
+
+namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 } // namespace
 
