@@ -56,3 +56,7 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 #ifndef M_ARENA_MAX
 #define M_ARENA_MAX (-8)
 #endif
+
+// glibc's mallinfo2 is mallinfo with wide fields; dlmalloc's mallinfo is the same but for their
+// width, which a wasm32 heap of at most 2 GB fills.
+#define mallinfo2 mallinfo

@@ -102,10 +102,13 @@ std::string sceneName() {
 // long as the page.
 int runInBrowser(const app::Options& options) {
     auto* runtime = new rt::Runtime(runtimeOptions(true));
-    setUpPlatform(*runtime, options, true);
+    openLog(*runtime, options);
+    rt::WindowOptions wo;
+    wo.screen = rt::ScreenChoice::Window; // full screen is the page's (web/page.js)
+    auto* window = new rt::Window(*runtime, wo);
+    setUpPlatform(*runtime, true);
     rt::web::installPagePlatform(*runtime);
     startGame(*runtime);
-    auto* window = new rt::Window(*runtime);
     rt::web::followPage(*runtime, *window);
     auto* stats = new rt::FrameStats;
     const bool withStats = options.stats;
