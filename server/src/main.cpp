@@ -77,6 +77,15 @@ int main(int argc, char** argv) {
             server->set_pre_routing_handler(refuseBadFraming(kMostBody));
             server->new_task_queue = [] { return new ConnectionThreads(kMostConnections); };
         }
+        // The web build calls from its page's origin, isolated for its threads: answers say that
+        // any origin may read them and embed them.
+        for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) {
+            server->set_default_headers({{"Access-Control-Allow-Origin", "*"},
+                                         {"Access-Control-Allow-Headers", "*"},
+                                         {"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+                                         {"Cross-Origin-Resource-Policy", "cross-origin"}});
+            server->Options(".*", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        }
 
         const int apiPort = bindLoopback(api, options.apiPort);
         if (apiPort <= 0) return fail("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options.apiPort));

@@ -14,7 +14,12 @@
 #include "app/CommandLine.h"
 #include "app/Placeholder.h"
 #include "app/SymbolTools.h"
+#ifdef __EMSCRIPTEN__
+#include "corvane/extension/BrowserDevicePlugin.h"
+#include "runtime/web/WebPlatform.h"
+#else
 #include "corvane/extension/DesktopDevicePlugin.h"
+#endif
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
@@ -67,7 +72,11 @@ void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
         rt::TextLayouts::shared().setByteBudget(static_cast<size_t>(std::clamp(textMb, 1.0, 1024.0)) << 20);
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
+#ifdef __EMSCRIPTEN__
+    corvane::BrowserDevicePlugin::install();
+#else
     corvane::DesktopDevicePlugin::install();
+#endif
     rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
 }
 
@@ -90,7 +99,65 @@ std::string sceneName() {
     return std::to_string(game->currentStep()) + " " + game->stepClassName(game->currentStep());
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop: main returns at once, and what the frames use lives as
+// long as the page.
+int runInBrowser(const app::Options& options) {
+    auto* runtime = new rt::Runtime(runtimeOptions(true));
+    openLog(*runtime, options);
+    rt::WindowOptions wo;
+    wo.screen = rt::ScreenChoice::Window; // full screen is the page's (web/page.js)
+    auto* window = new rt::Window(*runtime, wo);
+    setUpPlatform(*runtime, true);
+    rt::web::installPagePlatform(*runtime);
+    startGame(*runtime);
+    rt::web::followPage(*runtime, *window);
+    auto* stats = new rt::FrameStats;
+    const bool withStats = options.stats;
+    auto finish = [stats, withStats](int code) {
+        if (withStats) stats->print(std::cout);
+        std::cout.flush();
+        return code;
+    };
+    if (!options.autoplay) {
+        window->setFrameObserver([stats, withStats](double ms) {
+            if (withStats) stats->record(sceneName(), ms);
+        });
+        rt::web::runFrames(*runtime, [runtime, window, finish] {
+            window->frame();
+            if (!runtime->exitRequested()) return true;
+            rt::web::reportExit(finish(runtime->exitCode()));
+            return false;
+        });
+        return 0;
+    }
+    // The built-in player ticks the runtime itself, which draws the window. When it is done the
+    // game goes on under the page's input, where the player left it.
+    auto player = std::make_shared<game::AutoplayRun>(*runtime, options.snapshots);
+    rt::web::runFrames(*runtime, [runtime, window, player, stats, withStats, finish]() mutable {
+        if (!player) {
+            window->frame();
+            return !runtime->exitRequested();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<int> code = player->step();
+        if (withStats)
+            stats->record(sceneName(),
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (code) {
+            player.reset();
+            rt::web::reportExit(finish(*code));
+        }
+        return true;
+    });
+    return 0;
+}
+#endif
+
 int runWindow(const app::Options& options) {
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(options);
+#endif
     rt::Runtime runtime(runtimeOptions(true));
     openLog(runtime, options);
     rt::WindowOptions wo;
@@ -132,6 +199,7 @@ int runWindow(const app::Options& options) {
     });
     return finish(app::autoplay()(runtime, options.snapshots));
 }
+
 
 // Each tick waits until the wall clock has caught up with the virtual one, so that network
 // answers arrive at the virtual times they would in play.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "corvane/extension/BrowserDevicePlugin.h"
 #include "corvane/extension/CorvaneExtension.h"
 #include "corvane/extension/DesktopDevicePlugin.h"
 #include "runtime/core/Error.h"
@@ -131,6 +132,31 @@ TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
     EXPECT_FALSE(extension->uniqueId().empty());
     EXPECT_EQ(extension->uniqueId(), extension->uniqueId());
     rt::ExtensionRegistry::remove(CorvaneExtension::EXT_CONTEXT_ID);
+}
+
+// The browser's id: random, made once and kept; a damaged file gets a new one, a lost one an error.
+TEST(BrowserDevicePluginTest, VendorIdIsMadeOnceAndKept) {
+    rt::testing::TempDir dir;
+    const fs::path file = dir.path() / "private" / "device-id";
+    auto id = [](const fs::path& at) {
+        return rt::extensionText(BrowserDevicePlugin(at).call("deviceUniqueId", {std::string("vendor")}));
+    };
+    const std::string first = id(file);
+    EXPECT_EQ(first.size(), 64u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(first, id(file));
+    EXPECT_NE(first, id(dir.path() / "elsewhere"));
+
+    std::ofstream(file) << "not an id";
+    const std::string replaced = id(file);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(replaced, id(file));
+
+    std::ofstream(dir.path() / "a-file") << "";
+    EXPECT_THROW(id(dir.path() / "a-file" / "device-id"), rt::Error);
+    BrowserDevicePlugin plugin(file);
+    EXPECT_EQ(rt::extensionText(plugin.call("implementation", {})), "browser");
+    EXPECT_THROW(plugin.call("deviceUniqueId", {std::string("advertising")}), rt::Error);
 }
 
 } // namespace

@@ -72,3 +72,24 @@ TEST(DevServerLauncher, BrokenDataStopsTheServerBeforeItServes) {
     escaping.write("catalogue.json", catalogue);
     EXPECT_NE(startFailure({"--data", escaping.dir.string()}), "");
 }
+
+// The web build calls both servers from its page's origin, isolated: every answer, and the
+// preflight of a request with headers of its own, must let it read and embed them.
+TEST(DevServerLauncher, AnswersLetAnotherOriginReadAndEmbedThem) {
+    DevServer server;
+    auto web = servertest::web(server);
+    auto api = servertest::api(server);
+    const std::pair<std::string, httplib::Result> answers[] = {
+        {"web GET", web->Get("/cookie.privacy.php")},
+        {"web preflight", web->Options("/cookie.privacy.php")},
+        {"api GET", api->Get(servertest::authTarget())},
+        {"api preflight", api->Options("/")},
+    };
+    for (const auto& [what, result] : answers) {
+        ASSERT_TRUE(result) << what;
+        EXPECT_EQ(result->get_header_value("Access-Control-Allow-Origin"), "*") << what;
+        EXPECT_EQ(result->get_header_value("Cross-Origin-Resource-Policy"), "cross-origin") << what;
+    }
+    EXPECT_EQ(answers[1].second->status, 204);
+    EXPECT_EQ(answers[3].second->status, 204);
+}

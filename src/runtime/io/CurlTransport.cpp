@@ -171,7 +171,7 @@ private:
 
 } // namespace
 
-std::shared_ptr<HttpTransport> makeCurlTransport(const HttpLimits& limits) {
+std::shared_ptr<HttpTransport> makeNetworkTransport(const HttpLimits& limits) {
     return std::make_shared<CurlTransport>(limits);
 }
 

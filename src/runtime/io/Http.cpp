@@ -153,7 +153,7 @@ void HttpEngine::setTransport(std::shared_ptr<HttpTransport> transport) {
 }
 
 HttpTransport& HttpEngine::transport() {
-    if (!transport_) transport_ = makeCurlTransport(limits_);
+    if (!transport_) transport_ = makeNetworkTransport(limits_);
     return *transport_;
 }
 

@@ -137,8 +137,9 @@ private:
 // Whether the current runtime may use the network (true without a runtime).
 bool networkOn();
 
-// The libcurl transport; reads `limits` (owned by the engine) at each start.
-std::shared_ptr<HttpTransport> makeCurlTransport(const HttpLimits& limits);
+// The platform's transport (libcurl on the desktop, the browser's fetch on the web); reads `limits`
+// (owned by the engine) at each start.
+std::shared_ptr<HttpTransport> makeNetworkTransport(const HttpLimits& limits);
 
 // A scripted transport for unit tests: answers by exact URL (with query), else by the longest
 // matching prefix, else ioError. Answers arrive at the next delivery step; a held URL answers

@@ -205,9 +205,7 @@ int Window::run() {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime_.exitRequested()) {
-        auto start = clock::now();
-        runGuarded("error in a frame", [this] { runtime_.tick(); });
-        if (frameObserver_) frameObserver_(std::chrono::duration<double, std::milli>(clock::now() - start).count());
+        frame();
         double fps = runtime_.stage().frameRate();
         auto period = std::chrono::duration_cast<clock::duration>(
             std::chrono::duration<double, std::milli>(1000.0 / (fps > 0 ? fps : 24)));
@@ -219,6 +217,13 @@ int Window::run() {
             next = now; // a slow frame: the next one gets a whole period, not a race to catch up
     }
     return runtime_.exitCode();
+}
+
+void Window::frame() {
+    const auto start = std::chrono::steady_clock::now();
+    runGuarded("error in a frame", [this] { runtime_.tick(); });
+    if (frameObserver_)
+        frameObserver_(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Window::setFullscreen(bool on) {

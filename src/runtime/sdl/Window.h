@@ -58,6 +58,9 @@ public:
 
     // Ticks at the stage's frame rate until the runtime is asked to exit; returns its exit code.
     int run();
+    // One frame of run(): the tick (input, the game, drawing), then the frame observer. Where the
+    // platform owns the loop (the browser), it calls this at the stage's frame rate.
+    void frame();
     // Called after each frame run() ticks with the time the frame took, in milliseconds.
     void setFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
 

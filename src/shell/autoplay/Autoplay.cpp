@@ -63,13 +63,12 @@ void tickSafely(rt::Runtime& runtime) {
 
 } // namespace
 
-int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
-    auto game = GameMain::current();
-    if (!game) {
-        std::printf("autoplay: no document clip GameMain\n");
-        return 3;
-    }
-    Snapshots snapshots(runtime, snapshotDir);
+struct AutoplayRun::State {
+    State(rt::Runtime& r, const std::string& snapshotDir) : runtime(r), snapshots(r, snapshotDir), dir(snapshotDir) {}
+    rt::Runtime& runtime;
+    std::shared_ptr<GameMain> game = GameMain::current();
+    Snapshots snapshots;
+    std::string dir;
     std::shared_ptr<IGameStep> scene;
     std::unique_ptr<AutoplayStrategy> strategy;
     int index = -1;
@@ -80,66 +79,89 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
     int finales = 0;
     int pass = 1;
     AdvertPlay adverts;
+};
 
-    while (!runtime.exitRequested()) {
-        tickSafely(runtime);
-        const double now = runtime.now();
-        auto current = game->gameStep();
-        if (current && current != scene) {
-            if (index >= 0 && !shotDone) snapshots.shoot(index, "done");
-            scene = current;
-            index = game->currentStep();
-            enteredAt = now;
-            if (index == 0 && finales > 0) pass = finales + 1;
-            snapshots.setPass(pass);
-            if (index == StepRegistry::finale()) ++finales;
-            shotEnter = shotDone = false;
-            nextShownAt = -1;
-            std::printf("autoplay: scene %d %s\n", index, game->stepClassName(index).c_str());
-            std::fflush(stdout);
-            strategy = StepRegistry::makePlayer(index);
-            if (!strategy) std::printf("autoplay: no strategy for scene %d\n", index);
-        }
-        // Pictures once the scene's white veil has gone, and when its next button shows.
-        if (index >= 0 && !shotEnter && now - enteredAt >= kVeilMs) {
-            snapshots.shoot(index, "enter");
-            shotEnter = true;
-        }
-        if (index >= 0 && shotEnter && !shotDone && nextButtonShown(game->mainClip())) {
-            if (nextShownAt < 0) nextShownAt = now;
-            if (now - nextShownAt >= kPopInMs) {
-                snapshots.shoot(index, "done");
-                shotDone = true;
-            }
-        }
-        if (index == StepRegistry::finale() && !shotDone && now - enteredAt >= kFinaleSettleMs) {
-            snapshots.shoot(index, "done");
-            shotDone = true;
-        }
-        const bool advertUp = adverts.step(runtime, [&](const char* when) { snapshots.shoot(std::max(index, 0), when); });
-        if (index == StepRegistry::finale() && finales >= kPasses) {
-            if (!shotDone || advertUp) continue;
-            std::printf("autoplay: finale reached\n");
-            if (std::getenv("PUPPY_AUTOPLAY_MOREGAMES")) return tourMoreGames(runtime, game, snapshotDir);
-            return 0;
-        }
-        const double limit = index < 0 ? kStartLimitMs : kSceneLimitMs;
-        if (now - enteredAt > limit) {
-            if (index >= 0) snapshots.shoot(index, "stuck");
-            std::printf("autoplay: stuck in scene %d %s\n", index, index >= 0 ? game->stepClassName(index).c_str() : "(start)");
-            return 10 + std::max(index, 0);
-        }
-        if (strategy && !advertUp) {
-            AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt, pass};
-            try {
-                if (passGate(context)) continue;
-                strategy->step(context);
-            } catch (const std::exception& e) {
-                rt::trace(std::string("autoplay: ") + e.what());
-            }
+AutoplayRun::AutoplayRun(rt::Runtime& runtime, const std::string& snapshotDir)
+    : state_(std::make_unique<State>(runtime, snapshotDir)) {}
+
+AutoplayRun::~AutoplayRun() = default;
+
+std::optional<int> AutoplayRun::step() {
+    State& s = *state_;
+    rt::Runtime& runtime = s.runtime;
+    auto& game = s.game;
+    if (!game) {
+        std::printf("autoplay: no document clip GameMain\n");
+        return 3;
+    }
+    if (runtime.exitRequested()) return runtime.exitCode();
+    tickSafely(runtime);
+    const double now = runtime.now();
+    auto current = game->gameStep();
+    if (current && current != s.scene) {
+        if (s.index >= 0 && !s.shotDone) s.snapshots.shoot(s.index, "done");
+        s.scene = current;
+        s.index = game->currentStep();
+        s.enteredAt = now;
+        if (s.index == 0 && s.finales > 0) s.pass = s.finales + 1;
+        s.snapshots.setPass(s.pass);
+        if (s.index == StepRegistry::finale()) ++s.finales;
+        s.shotEnter = s.shotDone = false;
+        s.nextShownAt = -1;
+        std::printf("autoplay: scene %d %s\n", s.index, game->stepClassName(s.index).c_str());
+        std::fflush(stdout);
+        s.strategy = StepRegistry::makePlayer(s.index);
+        if (!s.strategy) std::printf("autoplay: no strategy for scene %d\n", s.index);
+    }
+    // Pictures once the scene's white veil has gone, and when its next button shows.
+    if (s.index >= 0 && !s.shotEnter && now - s.enteredAt >= kVeilMs) {
+        s.snapshots.shoot(s.index, "enter");
+        s.shotEnter = true;
+    }
+    if (s.index >= 0 && s.shotEnter && !s.shotDone && nextButtonShown(game->mainClip())) {
+        if (s.nextShownAt < 0) s.nextShownAt = now;
+        if (now - s.nextShownAt >= kPopInMs) {
+            s.snapshots.shoot(s.index, "done");
+            s.shotDone = true;
         }
     }
-    return runtime.exitCode();
+    if (s.index == StepRegistry::finale() && !s.shotDone && now - s.enteredAt >= kFinaleSettleMs) {
+        s.snapshots.shoot(s.index, "done");
+        s.shotDone = true;
+    }
+    const bool advertUp =
+        s.adverts.step(runtime, [&](const char* when) { s.snapshots.shoot(std::max(s.index, 0), when); });
+    if (s.index == StepRegistry::finale() && s.finales >= kPasses) {
+        if (!s.shotDone || advertUp) return std::nullopt;
+        std::printf("autoplay: finale reached\n");
+        std::fflush(stdout);
+        if (std::getenv("PUPPY_AUTOPLAY_MOREGAMES")) return tourMoreGames(runtime, game, s.dir);
+        return 0;
+    }
+    const double limit = s.index < 0 ? kStartLimitMs : kSceneLimitMs;
+    if (now - s.enteredAt > limit) {
+        if (s.index >= 0) s.snapshots.shoot(s.index, "stuck");
+        std::printf("autoplay: stuck in scene %d %s\n", s.index,
+                    s.index >= 0 ? game->stepClassName(s.index).c_str() : "(start)");
+        std::fflush(stdout);
+        return 10 + std::max(s.index, 0);
+    }
+    if (s.strategy && !advertUp) {
+        AutoplayContext context{runtime, game, game->mainClip(), s.index, now - s.enteredAt, s.pass};
+        try {
+            if (passGate(context)) return std::nullopt;
+            s.strategy->step(context);
+        } catch (const std::exception& e) {
+            rt::trace(std::string("autoplay: ") + e.what());
+        }
+    }
+    return std::nullopt;
+}
+
+int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
+    AutoplayRun run(runtime, snapshotDir);
+    for (;;)
+        if (auto code = run.step()) return *code;
 }
 
 } // namespace game
