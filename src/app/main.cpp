@@ -66,7 +66,7 @@ void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
     rt::installSoundSystem(runtime, withSoundDevice ? rt::SoundBackendKind::Sdl : rt::SoundBackendKind::Fake,
                            runtime.product().soundsDir);
     corvane::DesktopDevicePlugin::install();
-    rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
+    rt::NetworkInfo::current()->startWatching(runtime); // network changes reach the promotion client
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).

@@ -102,7 +102,7 @@ void GameMain::frameOneSetup() {
         rt::trace("GameMain: no preloader bar \"bar_content\"");
     }
     interstitialSkip = 0;
-    preloaderActive = true;
+    preloaderStarted();
     timerPreloader = std::make_shared<rt::Timer>(delaycount * 1000.0, 1);
     timerPreloader->addEventListener(rt::TimerEvent::TIMER, rt::Listener(this, &GameMain::startGamePreloader));
     timerPreloader->start();
@@ -131,10 +131,9 @@ void GameMain::startAdverts() {
         adMob->destroyAd();
     }
     corvane::Corvane::init(rt::Settings::current().gameKey());
-    CorvaneOutClick = false;
     if (!m_corvaneSound)
         m_corvaneSound = corvane::CorvaneOutClickSound::start(
-            {[this](bool on) { activateSound(on); }, [this] { chartBoostInterstitial = true; },
+            {[this](bool on) { activateSound(on); }, [this] { markOutsideView(); },
              [this] { return leaveui && leaveui->resumeOn; }, [this] { setAdvertBannerVisible(true); }});
     if (adMob->isSupported() && !ratePrompt) {
         if (rt::Capabilities::current().manufacturer.find("Android") != std::string::npos) {
@@ -145,8 +144,7 @@ void GameMain::startAdverts() {
             ratePrompt->enableInlineStoreView();
         }
     }
-    chartboostMuteSound = false;
-    chartBoostInterstitial = false;
+    forgetOutsideView();
     if (!m_chartboost) {
         m_chartboost = std::make_shared<ChartboostReports>(*this);
         m_chartboost->start(rt::ads::ChartboostClient::current());
@@ -175,13 +173,13 @@ void GameMain::progressing() {
 }
 
 void GameMain::startGamePreloader() {
-    preloaderActive = false;
+    preloaderEnded();
     interstitialSkip = 1;
 }
 
 void GameMain::doLoadGame() {
     if (!interstitialSkip) return;
-    preloaderActive = false;
+    preloaderEnded();
     rt::clearInterval(intervalWaitLoadGame);
     intervalWaitLoadGame = 0;
     play();
@@ -251,9 +249,11 @@ void GameMain::onMusicVolumeChange(rt::Event& event) {
 }
 
 void GameMain::activateSound(bool on) {
-    if (preloaderActive) return;
+    if (preloaderActive()) return;
     MusicController::getInstance()->muteSound(on ? 1 : 0);
 }
+
+bool GameMain::CorvaneOutClick() const { return m_corvaneSound && m_corvaneSound->CorvaneOutClick(); }
 
 void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");

@@ -108,7 +108,6 @@ class HttpEngine {
 public:
     explicit HttpEngine(Runtime& runtime);
     ~HttpEngine();
-    static HttpEngine& of(Runtime& runtime);
     static HttpEngine& current();
 
     HttpLimits& limits() { return limits_; }

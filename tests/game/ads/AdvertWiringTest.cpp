@@ -78,7 +78,7 @@ int linesOf(const rt::testing::Harness& h, const std::string& line) {
 class AdvertWiringTest : public ::testing::Test {
 protected:
     AdvertWiringTest() : h(rt::RuntimeOptions{.frameRate = 25}) {
-        storage.useForStorage(h.runtime());
+        storage.useForStorage();
         rt::ads::installAdServices(h.runtime(), true);
         test::installLoadingOverlay();
     }
@@ -90,7 +90,7 @@ protected:
     }
     void goTo(int index) { API::eventListener().send(GameType::NEXT_GAME, index, std::string("stay")); }
     double music() {
-        auto channel = MusicController::getInstance()->musicChannel();
+        auto channel = MusicController::current()->musicChannel();
         return channel ? channel->volume() : -1;
     }
     bool tapPlay() {
@@ -132,7 +132,7 @@ TEST_F(AdvertWiringTest, WithoutAdvertSupportNoRatingPromptAndFramesDoNothing) {
     h.clearLog();
     for (int index : {1, 2, 15}) goTo(index);
     EXPECT_FALSE(h.logContains("[AdMob]"));
-    EXPECT_FALSE(game->chartBoostInterstitial);
+    EXPECT_FALSE(game->chartBoostInterstitial());
 }
 
 TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
@@ -229,10 +229,10 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
 TEST_F(AdvertWiringTest, TheFinaleShowsTheChartboostInterstitialWhenTheClientIsReady) {
     start();
     goTo(15);
-    EXPECT_TRUE(game->chartBoostInterstitial);
+    EXPECT_TRUE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[AdMob] cant change visibility - do you have an ad loaded?")); // hidden: none
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_CLOSE));
-    EXPECT_FALSE(game->chartBoostInterstitial);
+    EXPECT_FALSE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[ChartBoost] closed interstitial"));
 }
 
@@ -241,7 +241,7 @@ TEST_F(AdvertWiringTest, TheFinaleSetsItsFlagEvenWithoutChartboost) {
     start();
     goTo(15);
     EXPECT_FALSE(game->chartBoost);
-    EXPECT_TRUE(game->chartBoostInterstitial);
+    EXPECT_TRUE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[AdMob] Toggle visibility."));
     EXPECT_FALSE(test::simButton(h, rt::ads::SIM_CLOSE));
 }
@@ -263,7 +263,7 @@ TEST_F(AdvertWiringTest, TheTitlesAdvertMutesTheSoundAndStartsPlayOnceAfterIt) {
     ASSERT_TRUE(tapPlay());
     ASSERT_TRUE(tapPlay()); // twice before the advert answers
     EXPECT_DOUBLE_EQ(music(), 0);
-    EXPECT_TRUE(game->preloaderActive);
+    EXPECT_TRUE(game->preloaderActive());
     game->activateSound(true); // shut while the advert runs
     EXPECT_DOUBLE_EQ(music(), 0);
     h.advance(3100);
@@ -271,7 +271,7 @@ TEST_F(AdvertWiringTest, TheTitlesAdvertMutesTheSoundAndStartsPlayOnceAfterIt) {
     EXPECT_EQ(scenesAt(2), 0);
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_CLOSE));
     EXPECT_EQ(scenesAt(2), 1);
-    EXPECT_FALSE(game->preloaderActive);
+    EXPECT_FALSE(game->preloaderActive());
     EXPECT_DOUBLE_EQ(music(), before);
     EXPECT_EQ(test::playsOf(fake, "pop"), 1);
     h.advance(5000);
@@ -289,7 +289,7 @@ TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn)
     h.advance(2000);
     EXPECT_EQ(scenesAt(2), 0);
     EXPECT_DOUBLE_EQ(music(), 0);
-    EXPECT_TRUE(game->preloaderActive); // keeps the resume panel shut
+    EXPECT_TRUE(game->preloaderActive()); // keeps the resume panel shut
     h.focusBack();
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
@@ -303,7 +303,7 @@ TEST_F(AdvertWiringTest, AFailedTitleAdvertStartsPlayJustTheSame) {
     h.advance(3100);
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
-    EXPECT_FALSE(game->preloaderActive);
+    EXPECT_FALSE(game->preloaderActive());
 }
 
 // Adverts are off between a focus loss or a cancelled exit and the next activation: the title
@@ -326,7 +326,7 @@ TEST_F(AdvertWiringTest, PlayStartsWhileAdvertsAreOffAfterAFocusLossOrACancelled
         ASSERT_FALSE(game->adMob->showAds);
         ASSERT_TRUE(tapPlay());
         EXPECT_EQ(scenesAt(2), before + 1);
-        EXPECT_FALSE(game->preloaderActive);
+        EXPECT_FALSE(game->preloaderActive());
         EXPECT_FALSE(game->adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED));
         h.focusBack();
     }
