@@ -13,6 +13,8 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
 #include "common/API.h"
+#include "corvane/Corvane.h"
+#include "dialogs/LeaveUi.h"
 #include "sound/MusicController.h"
 #include "steps/HomeGameStep.h"
 #include "ui/ProgressBar.h"
@@ -244,6 +246,18 @@ TEST_F(AdvertWiringTest, TheFinaleSetsItsFlagEvenWithoutChartboost) {
     EXPECT_TRUE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[AdMob] Toggle visibility."));
     EXPECT_FALSE(test::simButton(h, rt::ads::SIM_CLOSE));
+}
+
+TEST_F(AdvertWiringTest, AGameChosenInThePromotionLeavesWithoutTheResumePanel) {
+    start();
+    corvane::Corvane::DISPACHER().dispatchEvent(rt::Event(corvane::Corvane::MOREAPPS_CLICKED));
+    EXPECT_TRUE(game->CorvaneOutClick());
+    EXPECT_TRUE(game->chartBoostInterstitial());
+    h.focusLost();
+    EXPECT_FALSE(game->leaveui->resumeOn);
+    EXPECT_FALSE(game->chartBoostInterstitial()) << "spent on that loss of focus";
+    h.focusBack();
+    EXPECT_FALSE(game->CorvaneOutClick());
 }
 
 TEST_F(AdvertWiringTest, TheConsentCheckRunsOnEveryTitleVisit) {
