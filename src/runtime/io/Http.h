@@ -145,7 +145,7 @@ std::shared_ptr<HttpTransport> makeCurlTransport(const HttpLimits& limits);
 // recorded.
 class FakeHttpTransport : public HttpTransport {
 public:
-    static std::shared_ptr<FakeHttpTransport> install(Runtime& runtime);
+    static std::shared_ptr<FakeHttpTransport> install(Runtime& runtime); // `runtime` is the current one
 
     void answer(const std::string& urlOrPrefix, int status, std::string body);
     void fail(const std::string& urlOrPrefix, std::string errorType, std::string description);
