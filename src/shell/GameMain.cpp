@@ -13,15 +13,14 @@
 #include "dialogs/PrivacyPolicy.h"
 #include "corvane/Corvane.h"
 #include "corvane/moregames/CorvaneOutClickSound.h"
+#include "runtime/assets/ArtPrefetch.h"
 #include "runtime/assets/ClassRegistry.h"
-#include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/platform/Settings.h"
-#include "runtime/render/ArtCache.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
 #include "shell/BandClearance.h"
@@ -74,7 +73,7 @@ void GameMain::initStage() {
     for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
     FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
     // The preloader is the first frame: nothing could have been made ahead of it.
-    if (auto library = rt::Library::installed()) rt::ArtCache::current().prepareNow(library->drawingsOn("GameMain", 1));
+    rt::prepareArtNow("GameMain", 1);
     FrameUtils::frameHandler(std::static_pointer_cast<rt::MovieClip>(shared_from_this()), "startFrame",
                              HandlerAction::make(rt::whileAlive(this, &GameMain::setStartScript)));
 }
@@ -116,7 +115,7 @@ void GameMain::prepareScene(int index) {
     // Scene i is frame i + 1 of the main clip; after the last the title comes again.
     index = index >= StepRegistry::kSceneCount ? 0 : index;
     if (index < 0) return;
-    if (auto library = rt::Library::installed()) rt::ArtCache::current().prepare(library->drawingsOn("Main", index + 1));
+    rt::prepareArtFor("Main", index + 1);
 }
 
 // Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the

@@ -3,7 +3,7 @@
 #include "common/API.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/io/TempDir.h"
-#include "runtime/time/Clock.h"
+#include "runtime/core/Clock.h"
 #include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"
