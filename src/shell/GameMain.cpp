@@ -3,11 +3,11 @@
 #include <cmath>
 #include <functional>
 
-#include "ads/AdFrameActions.h"
 #include "ads/AdMobAsV3.h"
 #include "ads/ChartboostReports.h"
 #include "ads/RatePrompt.h"
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "dialogs/LeaveUi.h"
 #include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
@@ -24,7 +24,6 @@
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
 #include "shell/BandClearance.h"
-#include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"
 #include "sound/MusicController.h"
@@ -37,8 +36,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<GameMain>("GameMain");
-
 struct DocumentClip {
     std::weak_ptr<GameMain> clip;
 };
@@ -70,7 +67,7 @@ void GameMain::initStage() {
     auto& bus = API::eventListener();
     bus.add(GameType::NEXT_GAME, rt::Listener(this, &GameMain::onNextGameEvent));
     bus.add(GameType::MORE_GAME, rt::Listener(this, &GameMain::onMoreGame));
-    for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
+    m_clzList = StepRegistry::scenes();
     FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
     // The preloader is the first frame: nothing could have been made ahead of it.
     rt::prepareArtNow("GameMain", 1);
@@ -86,7 +83,7 @@ void GameMain::frameOneSetup() {
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     stage.setAlign("TL");
     stage.setScaleMode(rt::Stage::EXACT_FIT);
-    PrivacyPolicy::INS()->hide(); // the first use creates the privacy screen
+    PrivacyPolicy::current()->hide(); // the first use creates the privacy screen
     stop();
 
     totalFrameToLoad = 0;
@@ -112,10 +109,10 @@ void GameMain::frameOneSetup() {
 }
 
 void GameMain::prepareScene(int index) {
-    // Scene i is frame i + 1 of the main clip; after the last the title comes again.
-    index = index >= StepRegistry::kSceneCount ? 0 : index;
+    // After the last scene the title comes again.
+    index = index >= StepRegistry::count() ? 0 : index;
     if (index < 0) return;
-    rt::prepareArtFor("Main", index + 1);
+    rt::prepareArtFor("Main", StepRegistry::frameOf(index));
 }
 
 // Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the
@@ -186,20 +183,26 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
-    auto onFrame = [this](int frame, std::function<void(GameMain&)> action) {
-        if (frame <= m_main->totalFrames()) m_main->addFrameScript(frame - 1, rt::whileAlive(this, std::move(action)));
-    };
-    onFrame(1, [](GameMain& self) {
-        self.checkConsent(self.m_main);
-        self.m_main->stop();
-    });
-    onFrame(2, [](GameMain& self) { AdFrameActions::petChoice(self, self.ratePrompt.get()); });
-    onFrame(3, [](GameMain& self) { AdFrameActions::fliesScene(self); });
-    onFrame(16, [](GameMain& self) { AdFrameActions::finale(self); });
+    for (int index = 0; index < static_cast<int>(m_clzList.size()); ++index) {
+        const int frame = StepRegistry::frameOf(index);
+        if (m_clzList[static_cast<size_t>(index)].onFrame && frame <= m_main->totalFrames())
+            m_main->addFrameScript(frame - 1, rt::whileAlive(this, [frame](GameMain& self) { self.runFrameAction(frame); }));
+    }
+}
+
+void GameMain::runFrameAction(int frame) {
+    const int index = StepRegistry::indexOfFrame(frame);
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return;
+    if (auto* action = m_clzList[static_cast<size_t>(index)].onFrame) action(*this);
+}
+
+void GameMain::consentFrame() {
+    checkConsent(m_main);
+    m_main->stop();
 }
 
 void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& main) {
-    PrivacyPolicy::INS()->EUzone(main, 50); // the consent bar, when the server asks for it
+    PrivacyPolicy::current()->EUzone(main, 50); // the consent bar, when the server asks for it
 }
 
 void GameMain::setStartScript() {
@@ -210,8 +213,8 @@ void GameMain::setStartScript() {
         return;
     }
     installMainFrameActions();
-    // The main clip already shows frame 1, so its action runs now for the first visit.
-    if (m_main->currentFrame() == 1) checkConsent(m_main);
+    // The main clip already shows its first frame, so that frame's action runs now for the first visit.
+    runFrameAction(m_main->currentFrame());
     m_currentStep -= 1;
     try {
         onNextGame(nullptr);
@@ -237,19 +240,19 @@ void GameMain::setCatMusic() {
     rt::clearInterval(m_id);
     m_id = rt::callEvery(this, (10 + MathUtils::random() * 20) * 1000, &GameMain::setCatMusic);
     if (m_currentStep >= 2)
-        MusicController::getInstance()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
+        MusicController::current()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
 }
 
 void GameMain::onMusicVolumeChange(rt::Event& event) {
     if (auto* change = dynamic_cast<SliderEvent*>(&event)) {
-        MusicController::getInstance()->setBgSoundVolume(change->value());
+        MusicController::current()->setBgSoundVolume(change->value());
         SoundMemory::rememberVolume(change->value());
     }
 }
 
 void GameMain::activateSound(bool on) {
     if (preloaderActive()) return;
-    MusicController::getInstance()->muteSound(on ? 1 : 0);
+    MusicController::current()->muteSound(on ? 1 : 0);
 }
 
 bool GameMain::CorvaneOutClick() const { return m_corvaneSound && m_corvaneSound->CorvaneOutClick(); }
@@ -269,9 +272,14 @@ void GameMain::onMoreGame() { btnLinkHandler(); }
 void GameMain::onNextGameEvent(rt::Event& event) { onNextGame(dynamic_cast<BusEvent*>(&event)); }
 
 std::string GameMain::stepClassName(int index) const {
-    if (index < 0 || index >= StepRegistry::kSceneCount) return "";
-    const auto* entry = m_clzList[static_cast<size_t>(index)];
-    return entry ? entry->className : "";
+    const auto* row = sceneAt(index);
+    return row ? row->className : "";
+}
+
+const SceneRow* GameMain::sceneAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return nullptr;
+    const auto& row = m_clzList[static_cast<size_t>(index)];
+    return row.makeStep ? &row : nullptr;
 }
 
 void GameMain::onNextGame(BusEvent* event) {
@@ -295,15 +303,14 @@ void GameMain::onNextGame(BusEvent* event) {
     m_currentStep = index;
     if (m_main) {
         // Beyond the last frame the clip rests on its last frame.
-        const int frame = std::clamp(index + 1, 1, m_main->totalFrames());
+        const int frame = std::clamp(StepRegistry::frameOf(index), 1, m_main->totalFrames());
         m_main->gotoAndStop(frame);
     }
-    const StepRegistry::Entry* entry =
-        index >= 0 && index < StepRegistry::kSceneCount ? m_clzList[static_cast<size_t>(index)] : nullptr;
+    const SceneRow* entry = sceneAt(index);
     if (!entry) throw rt::Error("还没有定义类对象:" + std::to_string(index));
     FadeScreenHelp().start();
     rt::trace("[currentStep:] " + std::to_string(index));
-    m_gameStep = entry->factory();
+    m_gameStep = entry->makeStep();
     if (m_gameStep) m_gameStep->play(m_main);
     prepareScene(index + 1);
 }
