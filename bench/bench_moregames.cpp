@@ -37,7 +37,7 @@ corvane::ListAnswer gamesList(int count) {
 
 void BM_WriteInArea(benchmark::State& state) {
     rt::testing::Harness h{bench::sourceTreeOptions()};
-    auto loc = corvane::LocCORVANE::INS();
+    auto loc = corvane::LocCORVANE::current();
     auto field = std::make_shared<rt::TextField>();
     field->setWidth(200);
     field->setHeight(60);

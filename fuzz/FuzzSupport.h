@@ -29,7 +29,7 @@ private:
     World() {
         std::string pattern = (std::filesystem::temp_directory_path() / "puppy-fuzz-XXXXXX").string();
         dir_ = ::mkdtemp(pattern.data());
-        auto& roots = rt::StorageRoots::of(harness_.runtime());
+        auto& roots = rt::StorageRoots::current();
         roots.setOverride(rt::StorageRoot::Private, dir_ / "private");
         roots.setOverride(rt::StorageRoot::Documents, dir_ / "documents");
         roots.setOverride(rt::StorageRoot::Home, dir_ / "home");

@@ -24,7 +24,7 @@ void AdFrameActions::fliesScene(IDocumentClip& document) {
 void AdFrameActions::finale(IDocumentClip& document) {
     if (!supported(document)) return;
     document.adMob->destroyAd();
-    document.chartBoostInterstitial = true;
+    document.markOutsideView();
     document.adMob->setVisibility(false);
     if (document.chartBoost) document.chartBoost->showInterstitial(rt::ads::ChartboostEvent::DEFAULT_LOCATION);
 }

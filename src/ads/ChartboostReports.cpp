@@ -41,27 +41,20 @@ void ChartboostReports::onInitialised() {
     on(ChartboostEvent::DID_FAIL_TO_LOAD_MORE_APPS, &ChartboostReports::moreAppsFailedChartBoost);
 }
 
-void ChartboostReports::restoreMutedSound() {
-    if (!m_document.chartboostMuteSound) return;
-    m_document.activateSound(true);
-    m_document.chartboostMuteSound = false;
-}
-
 void ChartboostReports::chartboostDismissedBck() {
     rt::trace("[ChartBoost] dismissed interstitial");
-    m_document.chartBoostInterstitial = false;
+    m_document.outsideViewEnded();
 }
 
 void ChartboostReports::chartboostClosedBck() {
     rt::trace("[ChartBoost] closed interstitial");
-    m_document.chartBoostInterstitial = false;
-    restoreMutedSound();
+    m_document.outsideViewEnded();
+    m_document.restoreSoundAfterOutsideView();
 }
 
 void ChartboostReports::chartboostClickedBck() {
     rt::trace("[ChartBoost] clicked interstitial");
-    m_document.activateSound(false);
-    m_document.chartboostMuteSound = true;
+    m_document.muteForOutsideView();
     // One wait however many clicks: the same listener is registered once.
     rt::Application::current().addEventListener(rt::Event::ACTIVATE,
                                                 rt::Listener(this, &ChartboostReports::chartboostOnActivate));
@@ -70,39 +63,38 @@ void ChartboostReports::chartboostClickedBck() {
 void ChartboostReports::chartboostOnActivate() {
     rt::Application::current().removeEventListener(rt::Event::ACTIVATE,
                                                    rt::Listener(this, &ChartboostReports::chartboostOnActivate));
-    restoreMutedSound();
+    m_document.restoreSoundAfterOutsideView();
 }
 
 void ChartboostReports::chartboostFailedBck() {
     rt::trace("[ChartBoost] failed interstitial");
-    m_document.chartBoostInterstitial = false;
+    m_document.outsideViewEnded();
 }
 
 void ChartboostReports::chartboostDidCacheInterstitial() { rt::trace("[ChartBoost] Interstitial cached"); }
 
 void ChartboostReports::moreAppsClosedChartBoost() {
     rt::trace("[ChartBoost] closed more apps");
-    restoreMutedSound();
-    m_document.chartBoostInterstitial = false;
+    m_document.restoreSoundAfterOutsideView();
+    m_document.outsideViewEnded();
     m_client->cacheMoreApps(ChartboostEvent::DEFAULT_LOCATION);
 }
 
 void ChartboostReports::moreAppsDismissedChartBoost() {
     rt::trace("[ChartBoost] dismissed more apps");
-    restoreMutedSound();
-    m_document.chartBoostInterstitial = false;
+    m_document.restoreSoundAfterOutsideView();
+    m_document.outsideViewEnded();
     m_client->cacheMoreApps(ChartboostEvent::DEFAULT_LOCATION);
 }
 
 void ChartboostReports::moreAppsClickChartBoost() {
     rt::trace("[ChartBoost] app listing clicked on more apps");
-    m_document.activateSound(false);
-    m_document.chartboostMuteSound = true;
+    m_document.muteForOutsideView();
 }
 
 void ChartboostReports::moreAppsFailedChartBoost() {
     rt::trace("[ChartBoost] failed more apps");
-    m_document.chartBoostInterstitial = false;
+    m_document.outsideViewEnded();
 }
 
 } // namespace game

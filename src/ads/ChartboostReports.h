@@ -31,7 +31,6 @@ public:
 
 private:
     void onInitialised();
-    void restoreMutedSound();
 
     IDocumentClip& m_document;
     std::shared_ptr<rt::ads::ChartboostClient> m_client;

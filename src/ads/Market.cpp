@@ -17,7 +17,7 @@ std::string lower(std::string text) {
 }
 } // namespace
 
-std::shared_ptr<Market> Market::getInstance() {
+std::shared_ptr<Market> Market::current() {
     return rt::Runtime::current().singleton<Market>([] {
         return std::make_shared<Market>(rt::ApplicationDescriptor::current(), rt::Capabilities::current().manufacturer);
     });

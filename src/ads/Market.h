@@ -17,7 +17,8 @@ public:
     static constexpr const char* SAMSUNG = "samsung";
     static constexpr const char* AMAZON = "amazon";
 
-    static std::shared_ptr<Market> getInstance();
+    static std::shared_ptr<Market> current();
+    static std::shared_ptr<Market> getInstance() { return current(); }
 
     Market(const rt::ApplicationDescriptor& descriptor, const std::string& manufacturer);
 

@@ -49,7 +49,7 @@ void RatePrompt::init(const std::optional<std::string>& appId, RatingConditions 
     _extension->setAutoPrompt(false);
     _extension->applicationLaunched();
     rt::Application::current().addEventListener(rt::Event::ACTIVATE, rt::Listener(this, &RatePrompt::onActivate));
-    if (Market::getInstance()->getCurrentMarket() == Market::AMAZON) _extension->useAmazonStore(true);
+    if (Market::current()->getCurrentMarket() == Market::AMAZON) _extension->useAmazonStore(true);
     for (const auto& [type, line] : outcomeLines())
         _extension->addEventListener(type, rt::Listener(this, &RatePrompt::onOutcome));
 }

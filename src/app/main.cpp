@@ -77,7 +77,7 @@ void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
 #else
     corvane::DesktopDevicePlugin::install();
 #endif
-    rt::NetworkInfo::of(runtime)->startWatching(runtime); // network changes reach the promotion client
+    rt::NetworkInfo::current()->startWatching(runtime); // network changes reach the promotion client
 }
 
 // Installs the library; returns the main clip placed on the stage (or a stand-in scene).

@@ -19,12 +19,31 @@ public:
     virtual void btnLinkHandler() = 0;
 
     // Set during the preloader and while the title's interstitial runs.
-    bool preloaderActive = false;
+    bool preloaderActive() const { return m_preloaderActive; }
+    void preloaderStarted() { m_preloaderActive = true; }
+    void preloaderEnded() { m_preloaderActive = false; }
+
     // Set before the game itself sends the player to an outside view, so that the next focus
     // loss does not open the resume panel.
-    bool chartBoostInterstitial = false;
-    bool CorvaneOutClick = false;
-    bool chartboostMuteSound = false;
+    bool chartBoostInterstitial() const { return m_chartBoostInterstitial; }
+    void markOutsideView() { m_chartBoostInterstitial = true; }
+    void outsideViewEnded() { m_chartBoostInterstitial = false; }
+    // Whether the cross-promotion has sent the player out and waits for the return.
+    virtual bool CorvaneOutClick() const { return false; }
+
+    // The sound, muted while an advert's page is outside, comes back once.
+    bool chartboostMuteSound() const { return m_chartboostMuteSound; }
+    void muteForOutsideView() {
+        activateSound(false);
+        m_chartboostMuteSound = true;
+    }
+    void restoreSoundAfterOutsideView() {
+        if (!m_chartboostMuteSound) return;
+        activateSound(true);
+        m_chartboostMuteSound = false;
+    }
+    // A fresh start of the adverts: nothing outside, nothing muted for it.
+    void forgetOutsideView() { m_chartboostMuteSound = m_chartBoostInterstitial = false; }
 
     // The advert manager, created on the first frame.
     std::shared_ptr<AdMobAsV3> adMob;
@@ -35,6 +54,11 @@ public:
     // Hides the advert banner while the dialog is up and shows it again after; nothing where
     // adverts are not supported.
     virtual void setAdvertBannerVisible(bool visible) { (void)visible; }
+
+private:
+    bool m_preloaderActive = false;
+    bool m_chartBoostInterstitial = false;
+    bool m_chartboostMuteSound = false;
 };
 
 } // namespace game

@@ -88,7 +88,7 @@ bool registerDevice(State& s) {
         return false;
     }
     try {
-        s.udid = CorvaneExtension::service()->uniqueId(CorvaneExtension::VENDOR);
+        s.udid = CorvaneExtension::current()->uniqueId(CorvaneExtension::VENDOR);
     } catch (const std::exception& e) {
         // No native id: this start goes without one, and the next start registers again.
         s.udid.clear();

@@ -115,14 +115,14 @@ void LeaveUi::putOnTop() {
 void LeaveUi::onDeactivate() {
     auto root = _mc.lock();
     if (!root) return;
-    if (!root->preloaderActive && !root->chartBoostInterstitial) {
+    if (!root->preloaderActive() && !root->chartBoostInterstitial()) {
         root->activateSound(false);
         m_mutedSound = true;
         putOnTop();
         openResume();
     }
     // The flag covers exactly one loss of focus.
-    if (root->chartBoostInterstitial) root->chartBoostInterstitial = false;
+    root->outsideViewEnded();
 }
 
 // The resume panel, if up, waits for its tap.

@@ -218,7 +218,7 @@ std::shared_ptr<rt::DisplayObject> ParentalGate::button(int number) const {
 
 void ParentalGate::onNumber(int number) {
     if (m_closed) return;
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
     if (number != m_answer[static_cast<size_t>(m_step)]) return close(false);
     if (++m_step < STEPS) {
         // The first right tap shows: its button sinks back.

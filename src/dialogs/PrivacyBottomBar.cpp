@@ -283,7 +283,7 @@ void PrivacyBottomBar::askToLearnMore() {
 
 void PrivacyBottomBar::onOkPress(rt::Event& event) {
     event.stopPropagation();
-    auto policy = PrivacyPolicy::INS();
+    auto policy = PrivacyPolicy::current();
     policy->saveAgree();
     policy->hideBar();
 }
@@ -291,7 +291,7 @@ void PrivacyBottomBar::onOkPress(rt::Event& event) {
 void PrivacyBottomBar::learnMoreAction() {
     std::shared_ptr<rt::DisplayObject> where = parent();
     if (!where) where = rt::Runtime::current().stagePtr();
-    PrivacyPolicy::INS()->show(where);
+    PrivacyPolicy::current()->show(where);
     if (!isWebAddress(_learnMoreLink)) return; // nothing to request, and never another scheme
     if (m_learnMoreLoader) m_learnMoreLoader->close();
     m_learnMoreLoader = std::make_shared<rt::URLLoader>();

@@ -66,7 +66,7 @@ std::optional<ConsentAnswer> parseConsentAnswer(const std::string& bytes) {
                          answerText(answer, "learn_more_link"), answerText(answer, "okay_button_msg")};
 }
 
-std::shared_ptr<PrivacyPolicy> PrivacyPolicy::INS() {
+std::shared_ptr<PrivacyPolicy> PrivacyPolicy::current() {
     auto& runtime = rt::Runtime::current();
     bool made = false;
     auto page = runtime.singleton<PrivacyPolicy>([&made] {

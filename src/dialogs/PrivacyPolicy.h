@@ -31,7 +31,7 @@ std::optional<ConsentAnswer> parseConsentAnswer(const std::string& bytes);
 
 // "McPolicy": the full-screen privacy policy page, centred on its origin (children "txt",
 // "btnClose", the scroll mark "btnScroll"), and the cookie consent check that shows the bar.
-// One per run, through INS(); creating it starts loading the policy text.
+// One per run, through current(); creating it starts loading the policy text.
 class PrivacyPolicy : public rt::MovieClip {
 public:
     static constexpr const char* DIRECTORY = "privacyPolicyVarnholt";
@@ -44,7 +44,8 @@ public:
     static constexpr double MARK_TOP = -260;
     static constexpr double MARK_RANGE = 555;
 
-    static std::shared_ptr<PrivacyPolicy> INS();
+    static std::shared_ptr<PrivacyPolicy> current();
+    static std::shared_ptr<PrivacyPolicy> INS() { return current(); }
 
     void constructed() override;
 

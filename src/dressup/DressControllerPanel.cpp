@@ -85,7 +85,7 @@ void DressControllerPanel::onSelectPart(rt::Event& event) {
     m_dressHelp->addEventListener(ParamEvent::PARAM_EVENT, rt::Listener(this, &DressControllerPanel::onDressParam));
     m_dressHelp->addEventListener(rt::Event::CHANGE, rt::Listener(this, &DressControllerPanel::onDressChange));
     m_dressHelp->setData(owner, pet, button);
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
 }
 
 void DressControllerPanel::onDressParam(ParamEvent& event) {

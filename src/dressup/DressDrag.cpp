@@ -160,7 +160,7 @@ void DressItemHelp::onRelease() {
     if (onPet(at)) {
         ParamEvent event(ParamEvent::PARAM_EVENT, m_partIndex, m_partName);
         dispatchEvent(event);
-        MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+        MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
     }
     rt::Event change(rt::Event::CHANGE);
     dispatchEvent(change);
@@ -181,7 +181,7 @@ void DressIngItemHelp::onRelease() {
     const rt::Point at = finish();
     if (!onPet(at)) {
         DataVo::data()[m_partName] = 1;
-        MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+        MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
     }
     rt::Event change(rt::Event::CHANGE);
     dispatchEvent(change);

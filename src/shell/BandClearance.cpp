@@ -35,7 +35,7 @@ BandClearance::BandClearance(GameMain& document) {
     m_belowAdvertBand->keep(childOfMain(main, "", "progressBar"));
 
     m_aboveConsentBar = KeepClear::make([]() -> std::optional<rt::Rectangle> {
-        auto bar = PrivacyPolicy::INS()->bottomBar();
+        auto bar = PrivacyPolicy::current()->bottomBar();
         return bar ? bar->coveredArea() : std::nullopt;
     });
     for (const char* control : {"btnPlay", "privacyLink"}) m_aboveConsentBar->keep(childOfMain(main, "stepMC", control));

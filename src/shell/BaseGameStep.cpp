@@ -46,7 +46,7 @@ void BaseGameStep::dispose() {
         stage.removeEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &BaseGameStep::onMouseDown));
         stage.removeEventListener(rt::MouseEvent::MOUSE_UP, rt::Listener(this, &BaseGameStep::onMouseUp));
         stage.removeEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &BaseGameStep::onEnterFrame));
-        CursorManager::getInstance()->setIsDrag(false);
+        CursorManager::current()->setIsDrag(false);
     }
     if (m_nextBtn)
         m_nextBtn->removeEventListener(rt::MouseEvent::CLICK, rt::Listener(this, &BaseGameStep::onNextGameClick));

@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<Tool> takeTool(const std::string& name, ToolDrag drag = ToolDrag::Marked) {
         auto tool = detail::requiredChild<Tool>(m_main, name);
         detail::hangOnPointer(tool);
-        if (drag == ToolDrag::Marked) CursorManager::getInstance()->setIsDrag(true);
+        if (drag == ToolDrag::Marked) CursorManager::current()->setIsDrag(true);
         std::vector<std::shared_ptr<rt::DisplayObject>> hidden;
         if (tool) {
             m_pressTool = [tool](bool down) { tool->setIsMouseDown(down); };

@@ -83,7 +83,7 @@ void GameMain::frameOneSetup() {
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
     stage.setAlign("TL");
     stage.setScaleMode(rt::Stage::EXACT_FIT);
-    PrivacyPolicy::INS()->hide(); // the first use creates the privacy screen
+    PrivacyPolicy::current()->hide(); // the first use creates the privacy screen
     stop();
 
     totalFrameToLoad = 0;
@@ -98,7 +98,7 @@ void GameMain::frameOneSetup() {
         rt::trace("GameMain: no preloader bar \"bar_content\"");
     }
     interstitialSkip = 0;
-    preloaderActive = true;
+    preloaderStarted();
     timerPreloader = std::make_shared<rt::Timer>(delaycount * 1000.0, 1);
     timerPreloader->addEventListener(rt::TimerEvent::TIMER, rt::Listener(this, &GameMain::startGamePreloader));
     timerPreloader->start();
@@ -127,10 +127,9 @@ void GameMain::startAdverts() {
         adMob->destroyAd();
     }
     corvane::Corvane::init(rt::Settings::current().gameKey());
-    CorvaneOutClick = false;
     if (!m_corvaneSound)
         m_corvaneSound = corvane::CorvaneOutClickSound::start(
-            {[this](bool on) { activateSound(on); }, [this] { chartBoostInterstitial = true; },
+            {[this](bool on) { activateSound(on); }, [this] { markOutsideView(); },
              [this] { return leaveui && leaveui->resumeOn; }, [this] { setAdvertBannerVisible(true); }});
     if (adMob->isSupported() && !ratePrompt) {
         if (rt::Capabilities::current().manufacturer.find("Android") != std::string::npos) {
@@ -141,8 +140,7 @@ void GameMain::startAdverts() {
             ratePrompt->enableInlineStoreView();
         }
     }
-    chartboostMuteSound = false;
-    chartBoostInterstitial = false;
+    forgetOutsideView();
     if (!m_chartboost) {
         m_chartboost = std::make_shared<ChartboostReports>(*this);
         m_chartboost->start(rt::ads::ChartboostClient::current());
@@ -171,13 +169,13 @@ void GameMain::progressing() {
 }
 
 void GameMain::startGamePreloader() {
-    preloaderActive = false;
+    preloaderEnded();
     interstitialSkip = 1;
 }
 
 void GameMain::doLoadGame() {
     if (!interstitialSkip) return;
-    preloaderActive = false;
+    preloaderEnded();
     rt::clearInterval(intervalWaitLoadGame);
     intervalWaitLoadGame = 0;
     play();
@@ -204,7 +202,7 @@ void GameMain::consentFrame() {
 }
 
 void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& main) {
-    PrivacyPolicy::INS()->EUzone(main, 50); // the consent bar, when the server asks for it
+    PrivacyPolicy::current()->EUzone(main, 50); // the consent bar, when the server asks for it
 }
 
 void GameMain::setStartScript() {
@@ -242,20 +240,22 @@ void GameMain::setCatMusic() {
     rt::clearInterval(m_id);
     m_id = rt::callEvery(this, (10 + MathUtils::random() * 20) * 1000, &GameMain::setCatMusic);
     if (m_currentStep >= 2)
-        MusicController::getInstance()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
+        MusicController::current()->playSound(DataVo::petNo() <= 6 ? "littlePetSound" : "bigPetSound", 1);
 }
 
 void GameMain::onMusicVolumeChange(rt::Event& event) {
     if (auto* change = dynamic_cast<SliderEvent*>(&event)) {
-        MusicController::getInstance()->setBgSoundVolume(change->value());
+        MusicController::current()->setBgSoundVolume(change->value());
         SoundMemory::rememberVolume(change->value());
     }
 }
 
 void GameMain::activateSound(bool on) {
-    if (preloaderActive) return;
-    MusicController::getInstance()->muteSound(on ? 1 : 0);
+    if (preloaderActive()) return;
+    MusicController::current()->muteSound(on ? 1 : 0);
 }
+
+bool GameMain::CorvaneOutClick() const { return m_corvaneSound && m_corvaneSound->CorvaneOutClick(); }
 
 void GameMain::btnLinkHandler() {
     rt::trace("btnLinkHandler called");

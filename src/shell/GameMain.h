@@ -38,6 +38,7 @@ public:
     void activateSound(bool on) override;
     void btnLinkHandler() override;
     void setAdvertBannerVisible(bool visible) override;
+    bool CorvaneOutClick() const override;
 
     // Sequencer.
     void onNextGame(BusEvent* event = nullptr);
@@ -56,14 +57,8 @@ public:
     // The Chartboost client's nine report handlers.
     std::shared_ptr<ChartboostReports> chartboostReports() const { return m_chartboost; }
 
-    // Preloader state.
-    double totalFrameToLoad = 0;
-    double frameLoaded = 0;
-    double percentage = 0;
-    int delaycount = 5;
-    int interstitialSkip = 0;
-    unsigned intervalWaitLoadGame = 0;
-    std::shared_ptr<rt::Timer> timerPreloader;
+    // How many seconds of frames the preloader's bar counts before it is full (5 unless told).
+    void setPreloaderSeconds(int seconds) { delaycount = seconds; }
 
 protected:
     void onAddedToStage();
@@ -100,6 +95,17 @@ protected:
     unsigned m_id = 0;
     std::shared_ptr<ChartboostReports> m_chartboost;
     std::shared_ptr<corvane::CorvaneOutClickSound> m_corvaneSound; // sound around the promotion's links
+
+private:
+    // The preloader: a bar over `delaycount` seconds of frames and a timer of as many seconds;
+    // the game starts at the first poll that finds both done.
+    double totalFrameToLoad = 0;
+    double frameLoaded = 0;
+    double percentage = 0;
+    int delaycount = 5;
+    int interstitialSkip = 0;
+    unsigned intervalWaitLoadGame = 0;
+    std::shared_ptr<rt::Timer> timerPreloader;
 };
 
 } // namespace game

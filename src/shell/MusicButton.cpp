@@ -20,19 +20,19 @@ void MusicButton::onAddedToStage() {
     removeEventListener(rt::Event::ADDED_TO_STAGE, rt::Listener(this, &MusicButton::onAddedToStage));
     if (m_shown) return;
     m_shown = true;
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     music->setIsRunning(music->isRunning());
     showState();
 }
 
 void MusicButton::onClick() {
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     music->setIsRunning(!music->isRunning());
     showState();
 }
 
 void MusicButton::showState() {
-    const int frame = MusicController::getInstance()->isRunning() ? 1 : 2;
+    const int frame = MusicController::current()->isRunning() ? 1 : 2;
     if (frame <= totalFrames()) gotoAndStop(frame);
 }
 

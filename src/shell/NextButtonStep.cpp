@@ -44,7 +44,7 @@ void NextButtonStep::showNext() {
         m_nextBtn->setVisible(true);
         if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
     }
-    MusicController::getInstance()->playSound(MusicNameDefined::BTN_show, 1);
+    MusicController::current()->playSound(MusicNameDefined::BTN_show, 1);
 }
 
 void NextButtonStep::hideProgressBarWhenDone() {
@@ -52,7 +52,7 @@ void NextButtonStep::hideProgressBarWhenDone() {
 }
 
 void NextButtonStep::goNextGame() {
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_hide, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_hide, 1);
     dispose();
     API::eventListener().send(GameType::NEXT_GAME);
 }

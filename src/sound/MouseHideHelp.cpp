@@ -24,7 +24,7 @@ void MouseHideHelp::onOver() {
 }
 
 void MouseHideHelp::onOut() {
-    if (CursorManager::getInstance()->isDrag()) {
+    if (CursorManager::current()->isDrag()) {
         rt::Mouse::hide();
         for (auto& item : m_list)
             if (item) item->setVisible(true);

@@ -14,7 +14,7 @@ constexpr const char* kMusic = "bgAudio";
 constexpr int kMusicRepeats = 9999;
 } // namespace
 
-std::shared_ptr<MusicController> MusicController::getInstance() {
+std::shared_ptr<MusicController> MusicController::current() {
     return rt::Runtime::current().singleton<MusicController>();
 }
 

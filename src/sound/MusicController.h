@@ -12,7 +12,8 @@ namespace game {
 // key while they play. Per runtime singleton.
 class MusicController : public rt::Object {
 public:
-    static std::shared_ptr<MusicController> getInstance();
+    static std::shared_ptr<MusicController> current();
+    static std::shared_ptr<MusicController> getInstance() { return current(); }
     MusicController();
 
     // The player's sound switch. The first write starts the music (9999 repeats), whatever value;

@@ -36,7 +36,7 @@ void GameStep13::play(std::shared_ptr<rt::MovieClip> main) {
     detail::hangOnPointer(m_hands);
     chooseSpots();
     if (m_progressBar) m_progressBar->setTotal(total);
-    ShakeHelp::getInstance()->setShakeData(m_hands);
+    ShakeHelp::current()->setShakeData(m_hands);
 }
 
 void GameStep13::chooseSpots() {
@@ -73,7 +73,7 @@ void GameStep13::onEnterFrame(rt::Event&) {
             ++it;
             continue;
         }
-        MusicController::getInstance()->playSound(MusicNameDefined::LOVE, 1);
+        MusicController::current()->playSound(MusicNameDefined::LOVE, 1);
         it = m_circleList.erase(it);
         if (auto heart = m_pet ? detail::symbolAt("GameStep13", "Heart", *m_pet, origin) : nullptr) {
             m_pet->addChild(heart);
@@ -92,7 +92,7 @@ void GameStep13::onEnterFrame(rt::Event&) {
 
 // The bar stays while the next button pops in.
 void GameStep13::hideProgressBarWhenDone() {
-    ShakeHelp::getInstance()->stop();
+    ShakeHelp::current()->stop();
     if (m_progressBar) rt::callLater(m_progressBar.get(), kBarHideDelayMs, &ProgressBar::hide);
 }
 

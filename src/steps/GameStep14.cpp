@@ -74,7 +74,7 @@ void GameStep14::play(std::shared_ptr<rt::MovieClip> main) {
 void GameStep14::onShowClick() {
     dispose();
     API::eventListener().send(GameType::NEXT_GAME);
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
 }
 
 void GameStep14::onSelectClick1() { selectPage(1); }
@@ -85,7 +85,7 @@ void GameStep14::selectPage(int page) {
     if (!m_petDressController) return;
     m_petDressController->showDressIndex(page);
     m_petDressController->show();
-    MusicController::getInstance()->playSound(MusicNameDefined::BTN_show, 1);
+    MusicController::current()->playSound(MusicNameDefined::BTN_show, 1);
 }
 
 void GameStep14::onSelectPartHandler(ParamEvent& event) {

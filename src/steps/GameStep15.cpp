@@ -32,14 +32,14 @@ void GameStep15::play(std::shared_ptr<rt::MovieClip> main) {
 void GameStep15::onReplayHandler() {
     dispose();
     API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
 }
 
 void GameStep15::onMoreGameHandler() {
     // The drawn more-games button asks for the panel by itself; a second request would open
     // it twice.
     if (!std::dynamic_pointer_cast<BtnMoreGame>(m_btnMoreGame)) API::eventListener().send(GameType::MORE_GAME);
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
 }
 
 void GameStep15::dispose() { m_eventMap.removeAllListener(); }

@@ -47,7 +47,7 @@ void GameStep2::play(std::shared_ptr<rt::MovieClip> main) {
 }
 
 void GameStep2::onMouseDown() {
-    if (rt::Sounds::has(MUSIC_BEAT)) MusicController::getInstance()->playSound(MUSIC_BEAT, 1);
+    if (rt::Sounds::has(MUSIC_BEAT)) MusicController::current()->playSound(MUSIC_BEAT, 1);
     if (m_beat) m_beat->startSkill();
 }
 

@@ -32,7 +32,7 @@ void GameStep9::play(std::shared_ptr<rt::MovieClip> main) {
         m_clip4 = detail::requiredChild<rt::DisplayObject>(m_petPaw, "clip4");
     }
     rt::Mouse::hide();
-    CursorManager::getInstance()->setIsDrag(true);
+    CursorManager::current()->setIsDrag(true);
     m_main->addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &GameStep9::onClipMoveHandler));
 
     if (m_petPaw) {
@@ -100,7 +100,7 @@ void GameStep9::onEnterFrame(rt::Event&) {
             auto nail = *it;
             m_nailList.erase(it);
             nail->gotoAndStop(2);
-            MusicController::getInstance()->playSound(musicName, 1);
+            MusicController::current()->playSound(musicName, 1);
             showProgessBar();
             if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
             break; // one nail a tick

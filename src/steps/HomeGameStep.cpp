@@ -35,7 +35,7 @@ void HomeGameStep::endScript() {
 
 void HomeGameStep::onPlayGame() {
     rt::trace("nextGame");
-    PrivacyPolicy::INS()->hideBar(); // a consent answer still on its way shows no bar
+    PrivacyPolicy::current()->hideBar(); // a consent answer still on its way shows no bar
     auto document = GameMain::current();
     auto adMob = document ? document->adMob : nullptr;
     if (!adMob || !adMob->isSupported()) {
@@ -44,7 +44,7 @@ void HomeGameStep::onPlayGame() {
     }
     // Muted through the advert; the flag then keeps the sound gate and the resume panel shut.
     document->activateSound(false);
-    document->preloaderActive = true;
+    document->preloaderStarted();
     adMob->addEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::Listener(this, &HomeGameStep::playGameHd));
     adMob->addEventListener(AdMobAsV3::FAILED_LOAD, rt::Listener(this, &HomeGameStep::playGameHd));
     adMob->showInterstitialAd(true);
@@ -54,13 +54,13 @@ void HomeGameStep::playGameHd() {
     auto document = GameMain::current();
     auto adMob = document ? document->adMob : nullptr;
     if (adMob && adMob->isSupported() && adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED)) {
-        document->preloaderActive = false; // first: the gate is shut while it is set
+        document->preloaderEnded(); // first: the gate is shut while it is set
         adMob->removeEventListener(AdMobAsV3::SCREEN_DISMISSED, rt::Listener(this, &HomeGameStep::playGameHd));
         adMob->removeEventListener(AdMobAsV3::FAILED_LOAD, rt::Listener(this, &HomeGameStep::playGameHd));
         document->activateSound(true);
     }
     API::eventListener().send(GameType::NEXT_GAME);
-    MusicController::getInstance()->playSound(MusicNameDefined::btn_click, 1);
+    MusicController::current()->playSound(MusicNameDefined::btn_click, 1);
 }
 
 void HomeGameStep::dispose() {

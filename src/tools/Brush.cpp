@@ -8,7 +8,7 @@ namespace game {
 void Brush::onTick() {
     lean();
     if (m_isMouseDown && m_hasTest) {
-        if (movedFar() && m_num % 3 == 0) MusicController::getInstance()->playSound(musicName, 1);
+        if (movedFar() && m_num % 3 == 0) MusicController::current()->playSound(musicName, 1);
         ++m_num;
     }
 }

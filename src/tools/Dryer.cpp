@@ -15,7 +15,7 @@ void Dryer::constructed() {
     else
         rt::trace("Dryer: no circle");
     SwingingTool::constructed();
-    auto sound = MusicController::getInstance();
+    auto sound = MusicController::current();
     sound->playSound(musicName);
     sound->setSoundVolume(musicName, 0);
 }
@@ -24,14 +24,14 @@ void Dryer::onTick() {
     lean(2);
     if (m_swing.velocity() < 10) gotoAndStop(1);
     m_volNum = m_isMouseDown ? MathUtils::stepInTenths(m_volNum, 0.2) : MathUtils::stepInTenths(m_volNum, -0.2);
-    MusicController::getInstance()->setSoundVolume(musicName, m_volNum);
+    MusicController::current()->setSoundVolume(musicName, m_volNum);
 }
 
 void Dryer::dispose() {
     SwingingTool::dispose();
     if (m_disposed) return;
     m_disposed = true;
-    if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);
+    if (rt::Runtime::currentOrNull()) MusicController::current()->stopSound(musicName);
 }
 
 } // namespace game

@@ -13,7 +13,7 @@ void Shower::constructed() {
     if (!m_spray) rt::trace("Shower: no spray b");
     startTicking();
     if (m_spray) m_spray->setAlpha(0);
-    auto sound = MusicController::getInstance();
+    auto sound = MusicController::current();
     sound->playSound(musicName);
     sound->setSoundVolume(musicName, 0);
 }
@@ -22,7 +22,7 @@ void Shower::onEnterFrame() {
     if (!m_spray) return;
     const double a = m_spray->alpha();
     m_spray->setAlpha(m_isDown ? MathUtils::stepInTenths(a, 0.1) : MathUtils::stepInTenths(a, -0.1));
-    MusicController::getInstance()->setSoundVolume(musicName, m_spray->alpha());
+    MusicController::current()->setSoundVolume(musicName, m_spray->alpha());
 }
 
 bool Shower::canWash() const { return m_spray && m_spray->alpha() >= 1; }
@@ -33,7 +33,7 @@ void Shower::dispose() {
     TickingClip::dispose();
     if (m_disposed) return;
     m_disposed = true;
-    if (rt::Runtime::currentOrNull()) MusicController::getInstance()->stopSound(musicName);
+    if (rt::Runtime::currentOrNull()) MusicController::current()->stopSound(musicName);
 }
 
 } // namespace game

@@ -9,7 +9,7 @@ void Sponge::onTick() {
     lean();
     if (m_isMouseDown && movedFar()) {
         ++m_num;
-        if (m_num % 3 == 0) MusicController::getInstance()->playSound(SOUND, 1);
+        if (m_num % 3 == 0) MusicController::current()->playSound(SOUND, 1);
     }
 }
 

@@ -9,7 +9,7 @@ void ToothBrush::onTick() {
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();
         const double dy = m_oldY - y();
-        auto sound = MusicController::getInstance();
+        auto sound = MusicController::current();
         if (dx * dx + dy * dy > 50 && !sound->isActive(musicName)) sound->playSound(musicName, 2);
     }
 }

@@ -23,7 +23,7 @@ void Towel::onTick() {
 
     if (m_isMouseDown && m_hasTest) {
         if (movedFar() && m_num % 5 == 0) {
-            MusicController::getInstance()->playSound(musicName, 1);
+            MusicController::current()->playSound(musicName, 1);
             rt::trace("gop this");
         }
         ++m_num;

@@ -4,6 +4,6 @@
 
 namespace game {
 
-std::shared_ptr<CursorManager> CursorManager::getInstance() { return rt::Runtime::current().singleton<CursorManager>(); }
+std::shared_ptr<CursorManager> CursorManager::current() { return rt::Runtime::current().singleton<CursorManager>(); }
 
 } // namespace game

@@ -6,7 +6,8 @@ namespace game {
 // isDrag: a tool hangs on the pointer in place of the system pointer.
 class CursorManager {
 public:
-    static std::shared_ptr<CursorManager> getInstance();
+    static std::shared_ptr<CursorManager> current();
+    static std::shared_ptr<CursorManager> getInstance() { return current(); }
     bool isDrag() const { return m_isDrag; }
     void setIsDrag(bool v) { m_isDrag = v; }
 

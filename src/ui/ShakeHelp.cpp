@@ -4,7 +4,7 @@
 
 namespace game {
 
-std::shared_ptr<ShakeHelp> ShakeHelp::getInstance() { return rt::Runtime::current().singleton<ShakeHelp>(); }
+std::shared_ptr<ShakeHelp> ShakeHelp::current() { return rt::Runtime::current().singleton<ShakeHelp>(); }
 
 void ShakeHelp::setShakeData(const std::shared_ptr<rt::DisplayObject>& clip) {
     dispose();

@@ -11,7 +11,8 @@ namespace game {
 // Gives one clip the swing tilt: it leans into its horizontal movement.
 class ShakeHelp : public rt::Object, public IDispose {
 public:
-    static std::shared_ptr<ShakeHelp> getInstance();
+    static std::shared_ptr<ShakeHelp> current();
+    static std::shared_ptr<ShakeHelp> getInstance() { return current(); }
 
     // Releases the clip swung so far (it keeps its rotation) and swings this one.
     void setShakeData(const std::shared_ptr<rt::DisplayObject>& clip);

@@ -46,14 +46,14 @@ protected:
 TEST_F(ExtensionTest, WithoutANativeSideNothingIsKeptAndTheNextCallTriesAgain) {
     rt::ExtensionRegistry::remove(ID);
     try {
-        CorvaneExtension::service();
+        CorvaneExtension::current();
         FAIL() << "created without a native side";
     } catch (const rt::Error& e) {
         EXPECT_STREQ(e.what(), CorvaneExtension::ERROR_CREATION);
     }
     useScripted("none");
     EXPECT_TRUE(CorvaneExtension::isSupported());
-    EXPECT_EQ(CorvaneExtension::service(), CorvaneExtension::service());
+    EXPECT_EQ(CorvaneExtension::current(), CorvaneExtension::current());
 }
 
 TEST_F(ExtensionTest, OnlyTheServiceConstructs) {
@@ -72,7 +72,7 @@ TEST_F(ExtensionTest, VersionKeepsTheDefaultsOfFailedCalls) {
     } cases[] = {{"none", "1.scripted.7"}, {"implementation", "1.unknown.7"}, {"version", "1.unknown.0"}};
     for (const auto& c : cases) {
         useScripted(c.failFrom);
-        auto extension = CorvaneExtension::service();
+        auto extension = CorvaneExtension::current();
         EXPECT_EQ(extension->version(), c.version) << c.failFrom;
         extension->dispose(); // forgets the instance: the next service makes a new one
     }
@@ -80,11 +80,11 @@ TEST_F(ExtensionTest, VersionKeepsTheDefaultsOfFailedCalls) {
 
 TEST_F(ExtensionTest, UniqueIdPassesNativeFailuresOn) {
     useScripted("deviceUniqueId");
-    EXPECT_THROW(CorvaneExtension::service()->uniqueId(), rt::Error);
-    CorvaneExtension::service()->dispose();
+    EXPECT_THROW(CorvaneExtension::current()->uniqueId(), rt::Error);
+    CorvaneExtension::current()->dispose();
     useScripted("none");
-    EXPECT_THROW(CorvaneExtension::service()->uniqueId(), rt::Error); // a number is no id
-    auto kept = CorvaneExtension::service();
+    EXPECT_THROW(CorvaneExtension::current()->uniqueId(), rt::Error); // a number is no id
+    auto kept = CorvaneExtension::current();
     kept->dispose();
     EXPECT_THROW(kept->uniqueId(), rt::Error);
 }
@@ -115,7 +115,7 @@ TEST(DesktopDevicePluginTest, WithoutAMachineIdThePlayersStoredIdStandsInOnEvery
     std::ofstream(dir.path() / "empty") << "\n";
     auto idOnARun = [&](const fs::path& storage) {
         rt::testing::Harness h;
-        rt::StorageRoots::of(h.runtime()).setOverride(rt::StorageRoot::Private, storage);
+        rt::StorageRoots::current().setOverride(rt::StorageRoot::Private, storage);
         return rt::extensionText(DesktopDevicePlugin(noMachineId, "u").call("deviceUniqueId", {std::string("vendor")}));
     };
     const std::string first = idOnARun(dir.path() / "player-a");
@@ -127,7 +127,7 @@ TEST(DesktopDevicePluginTest, WithoutAMachineIdThePlayersStoredIdStandsInOnEvery
 TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
     rt::testing::Harness h;
     DesktopDevicePlugin::install();
-    auto extension = CorvaneExtension::service();
+    auto extension = CorvaneExtension::current();
     EXPECT_EQ(extension->version(), "1.desktop.1.0");
     EXPECT_FALSE(extension->uniqueId().empty());
     EXPECT_EQ(extension->uniqueId(), extension->uniqueId());

@@ -307,7 +307,7 @@ TEST_F(FacadeTest, AChosenGameWaitsForTheHostsLeaveGate) {
 }
 
 TEST_F(FacadeTest, WithTheNetworkOffTheLibraryKeepsItsRecordsAndAsksNothing) {
-    rt::HttpEngine::of(h().runtime()).setNetworkOn(false);
+    rt::HttpEngine::current().setNetworkOn(false);
     Corvane::setListConsumerFactory(cachedPanel);
     Corvane::init(KEY);
     rt::NetworkInfo::current()->notifyChange();

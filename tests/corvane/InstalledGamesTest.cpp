@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 class Game {
 public:
     Game(const fs::path& machine, const std::string& name) {
-        auto& roots = rt::StorageRoots::of(h.runtime());
+        auto& roots = rt::StorageRoots::current();
         roots.setOverride(rt::StorageRoot::Private, machine / name);
         roots.setOverride(rt::StorageRoot::Documents, machine / "documents");
         roots.setOverride(rt::StorageRoot::Home, machine / "home");

@@ -21,12 +21,12 @@ std::string shortened(const std::string& text) {
 } // namespace
 
 void labelMoreGames(const std::shared_ptr<rt::TextField>& field) {
-    LocCORVANE::INS()->locText(field, LocCORVANE::IDS_TR_MORE_GAMES, 1, true, LocalizationCorvane::CASE_UP);
+    LocCORVANE::current()->locText(field, LocCORVANE::IDS_TR_MORE_GAMES, 1, true, LocalizationCorvane::CASE_UP);
 }
 
 void writeGameName(const std::shared_ptr<rt::TextField>& field, const std::string& name) {
     const std::string upper = LocalizationCorvane::applyCase(shortened(name), LocalizationCorvane::CASE_UP);
-    LocCORVANE::INS()->writeInArea(field, upper, 1, NAME_SIZE);
+    LocCORVANE::current()->writeInArea(field, upper, 1, NAME_SIZE);
 }
 
 } // namespace corvane

@@ -31,7 +31,7 @@ CorvaneExtension::CorvaneExtension() {
 
 CorvaneExtension::~CorvaneExtension() = default;
 
-std::shared_ptr<CorvaneExtension> CorvaneExtension::service() {
+std::shared_ptr<CorvaneExtension> CorvaneExtension::current() {
     auto& slot = instance();
     if (slot.extension) return slot.extension;
     constructing = true;
@@ -49,9 +49,9 @@ std::shared_ptr<CorvaneExtension> CorvaneExtension::service() {
     return made;
 }
 
-void CorvaneExtension::init(const std::string&) { service(); }
+void CorvaneExtension::init(const std::string&) { current(); }
 
-bool CorvaneExtension::isSupported() { return rt::extensionBool(service()->context_->call("isSupported")); }
+bool CorvaneExtension::isSupported() { return rt::extensionBool(current()->context_->call("isSupported")); }
 
 std::string CorvaneExtension::version() {
     std::string native = VERSION_DEFAULT, implementation = IMPLEMENTATION_DEFAULT;

@@ -11,7 +11,7 @@ class ExtensionContext;
 namespace corvane {
 
 // Bridge to the native extension "com.corvane.Plugin": the device id, a support test and a
-// version text. One instance per runtime, made by `service`.
+// version text. One instance per runtime, made by `current`.
 class CorvaneExtension : public rt::EventDispatcher {
 public:
     static constexpr const char* EXT_CONTEXT_ID = "com.corvane.Plugin";
@@ -23,13 +23,14 @@ public:
     static constexpr const char* ERROR_SINGLETON =
         "The singleton has already been created. Use Corvane.service to access the functionality";
 
-    // Throws rt::Error(ERROR_SINGLETON) unless called by `service`.
+    // Throws rt::Error(ERROR_SINGLETON) unless called by `current`.
     CorvaneExtension();
     ~CorvaneExtension() override;
 
     // The instance, made on first use; throws rt::Error(ERROR_CREATION) when the native side is
     // missing (no instance is kept, the next call tries again).
-    static std::shared_ptr<CorvaneExtension> service();
+    static std::shared_ptr<CorvaneExtension> current();
+    static std::shared_ptr<CorvaneExtension> service() { return current(); }
     static void init(const std::string& key = "");
     static bool isSupported();
 

@@ -65,6 +65,6 @@ LocCORVANE::LocCORVANE() {
     reserveDictionary(languages().front().strFile);
 }
 
-std::shared_ptr<LocCORVANE> LocCORVANE::INS() { return rt::Runtime::current().singleton<LocCORVANE>(); }
+std::shared_ptr<LocCORVANE> LocCORVANE::current() { return rt::Runtime::current().singleton<LocCORVANE>(); }
 
 } // namespace corvane

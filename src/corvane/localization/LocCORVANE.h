@@ -15,8 +15,8 @@ public:
     // Where the text resources are shipped, inside the assets folder.
     static constexpr const char* RESOURCE_FOLDER = "corvane/localization";
 
-    static std::shared_ptr<LocCORVANE> INS();
-    static std::shared_ptr<LocCORVANE> instance() { return INS(); }
+    static std::shared_ptr<LocCORVANE> current();
+    static std::shared_ptr<LocCORVANE> INS() { return current(); }
 
     LocCORVANE();
 

@@ -5,28 +5,20 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "corvane/Answers.h"
+
 namespace rt {
 class Bitmap;
 }
 
 namespace corvane {
 
-// One promoted game of the more-games panel, with the state of its icon.
-struct GameInfo {
-    int campaign_id = 0;
-    int id_game = 0;
-    std::string title;
-    std::string icon_url;
-    std::string icon_last_update;
-    std::string market_url;
-    int priority = 0;
-    int featured = 0;
+// One promoted game of the more-games panel: the list's entry, with the state of its icon.
+struct GameInfo : ListGame {
     bool icon_loaded = false;              // on disk, or being read from disk
     int icon_load_try = 0;                 // download attempts
     int icon_load_timer = 0;               // frames until the next attempt
     std::shared_ptr<rt::Bitmap> icon_bmp;  // in memory only; shown in one row at a time
-
-    std::string pair() const { return std::to_string(campaign_id) + "_" + std::to_string(id_game); }
 
     // The cached record: every field, icon_bmp always null.
     nlohmann::json toJson() const;

@@ -16,28 +16,8 @@ namespace {
 
 std::shared_ptr<GameInfo> fromListGame(const ListGame& g) {
     auto info = std::make_shared<GameInfo>();
-    info->campaign_id = g.campaign_id;
-    info->id_game = g.id_game;
-    info->title = g.title;
-    info->icon_url = g.icon_url;
-    info->icon_last_update = g.icon_last_update;
-    info->market_url = g.market_url;
-    info->priority = g.priority;
-    info->featured = g.featured;
+    static_cast<ListGame&>(*info) = g;
     return info;
-}
-
-ListGame toListGame(const GameInfo& g) {
-    ListGame out;
-    out.campaign_id = g.campaign_id;
-    out.id_game = g.id_game;
-    out.title = g.title;
-    out.icon_url = g.icon_url;
-    out.icon_last_update = g.icon_last_update;
-    out.market_url = g.market_url;
-    out.priority = g.priority;
-    out.featured = g.featured;
-    return out;
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& pair) {
@@ -55,7 +35,7 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, GameClick click)
     _icons = IconLoaderQueue::create({[this] { redrawView(); }, [this](const auto& game) { iconDownloaded(game); }});
     if (rt::Library::hasSymbol(View::SKIN)) {
         _view = View::create(
-            *this, [this](const GameInfo& game) { if (_click) _click(toListGame(game)); },
+            *this, [this](const GameInfo& game) { if (_click) _click(game); },
             [] { Corvane::DISPACHER().dispatchEvent(rt::Event(Corvane::MOREAPPS_DISMISSED)); });
     } else {
         rt::trace("[Corvane] the more-games panel has no skin: it is not shown");

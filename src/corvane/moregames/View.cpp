@@ -60,7 +60,7 @@ void View::construct() {
     _holder->addChild(_cont);
     _shiftY = 4 * BTN_H;
 
-    auto loc = LocCORVANE::INS();
+    auto loc = LocCORVANE::current();
     auto self = selfAs<View>();
     for (int i = 0; i < POOLED_ROWS; ++i) {
         Row row;
@@ -120,7 +120,7 @@ void View::redrawBtn(Row& row) {
         }
         row.gl = game;
         if (title) {
-            if (auto lang = LocCORVANE::INS()->langNow()) title->setLang(lang->textLanguage());
+            if (auto lang = LocCORVANE::current()->langNow()) title->setLang(lang->textLanguage());
             title->setText(game->title);
             // One line or two, the title sits in the middle of its row.
             title->setY(_titleCentreY - title->textHeight() / 2 - rt::TextField::GUTTER);
@@ -217,7 +217,7 @@ void View::setVisible(bool show) {
     _mc->setVisible(show);
     _mc->setX(show ? 0 : 5000);
     if (show) {
-        LocCORVANE::INS()->loadCookiesOrUseOSlangOrSetDefault();
+        LocCORVANE::current()->loadCookiesOrUseOSlangOrSetDefault();
         if (auto stage = _stage.lock()) {
             _mc->setScaleX(stage->stageWidth() / DESIGN_WIDTH);
             _mc->setScaleY(stage->stageHeight() / DESIGN_HEIGHT);

@@ -17,7 +17,8 @@ namespace rt {
 // queued before it, so that a run plays the same way each time.
 class Loader::PictureDeliveries {
 public:
-    static PictureDeliveries& of(Runtime& runtime) {
+    static PictureDeliveries& current() {
+        Runtime& runtime = Runtime::current();
         const bool waits = runtime.options().virtualClock;
         return runtime.steppedSingleton<PictureDeliveries>(
             TickPhase::Deliver, "rt.assets.pictures", [waits](PictureDeliveries& d) { d.deliverAll(waits); },
@@ -121,11 +122,11 @@ Loader::Loader() = default;
 Loader::~Loader() = default;
 
 void Loader::queue(std::string bytes) {
-    PictureDeliveries::of(Runtime::current()).push(selfAs<Loader>(), pending_, std::move(bytes), limit_);
+    PictureDeliveries::current().push(selfAs<Loader>(), pending_, std::move(bytes), limit_);
 }
 
 void Loader::queueFailure(const std::string& error) {
-    PictureDeliveries::of(Runtime::current()).push(selfAs<Loader>(), pending_, {}, {}, error);
+    PictureDeliveries::current().push(selfAs<Loader>(), pending_, {}, {}, error);
 }
 
 void Loader::loadBytes(const std::string& bytes) {

@@ -111,7 +111,7 @@ void URLLoader::close() {
     if (!transfer_) return;
     unsigned id = transfer_;
     transfer_ = 0;
-    if (auto* runtime = Runtime::currentOrNull()) HttpEngine::of(*runtime).cancel(id);
+    if (Runtime::currentOrNull()) HttpEngine::current().cancel(id);
 }
 
 void URLLoader::finish(int status, std::string body) {
@@ -134,15 +134,13 @@ HttpEngine::HttpEngine(Runtime& runtime) : runtime_(runtime) {
 
 HttpEngine::~HttpEngine() { runtime_.removeTickHook(TickPhase::Deliver, "rt.http"); }
 
-HttpEngine& HttpEngine::of(Runtime& runtime) {
+HttpEngine& HttpEngine::current() {
+    Runtime& runtime = Runtime::current();
     return *runtime.singleton<HttpEngine>([&runtime] { return std::make_shared<HttpEngine>(runtime); });
 }
 
-HttpEngine& HttpEngine::current() { return of(Runtime::current()); }
-
 bool networkOn() {
-    auto* runtime = Runtime::currentOrNull();
-    return !runtime || HttpEngine::of(*runtime).networkOn();
+    return !Runtime::currentOrNull() || HttpEngine::current().networkOn();
 }
 
 void HttpEngine::setTransport(std::shared_ptr<HttpTransport> transport) {
@@ -220,7 +218,7 @@ void HttpEngine::deliver() {
 std::shared_ptr<FakeHttpTransport> FakeHttpTransport::install(Runtime& runtime) {
     auto fake = std::make_shared<FakeHttpTransport>();
     fake->now_ = [&runtime] { return runtime.now(); };
-    HttpEngine::of(runtime).setTransport(fake);
+    HttpEngine::current().setTransport(fake);
     return fake;
 }
 

@@ -108,7 +108,6 @@ class HttpEngine {
 public:
     explicit HttpEngine(Runtime& runtime);
     ~HttpEngine();
-    static HttpEngine& of(Runtime& runtime);
     static HttpEngine& current();
 
     HttpLimits& limits() { return limits_; }
@@ -147,7 +146,7 @@ std::shared_ptr<HttpTransport> makeNetworkTransport(const HttpLimits& limits);
 // recorded.
 class FakeHttpTransport : public HttpTransport {
 public:
-    static std::shared_ptr<FakeHttpTransport> install(Runtime& runtime);
+    static std::shared_ptr<FakeHttpTransport> install(Runtime& runtime); // `runtime` is the current one
 
     void answer(const std::string& urlOrPrefix, int status, std::string body);
     void fail(const std::string& urlOrPrefix, std::string errorType, std::string description);

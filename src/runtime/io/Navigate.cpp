@@ -95,7 +95,7 @@ bool navigateToURL(const std::string& url) {
     }
     auto* runtime = Runtime::currentOrNull();
     if (!runtime) return SystemLinkOpener().open(url);
-    if (!HttpEngine::of(*runtime).networkOn()) {
+    if (!HttpEngine::current().networkOn()) {
         trace("navigateToURL: the network is switched off");
         return false;
     }

@@ -82,12 +82,11 @@ int mergeInto(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-StorageRoots& StorageRoots::of(Runtime& runtime) {
+StorageRoots& StorageRoots::current() {
+    Runtime& runtime = Runtime::current();
     return *runtime.singleton<StorageRoots>(
         [&runtime] { return std::make_shared<StorageRoots>(runtime.product().storageFolder, runtime.product().sharedFolder); });
 }
-
-StorageRoots& StorageRoots::current() { return of(Runtime::current()); }
 
 bool StorageRoots::atDefault(StorageRoot root) const {
     const int i = index(root);

@@ -17,7 +17,6 @@ enum class StorageRoot { Private, Documents, Home };
 // goes into the home folder or ~/Documents themselves. One per runtime, named by its product.
 class StorageRoots {
 public:
-    static StorageRoots& of(Runtime& runtime);
     static StorageRoots& current(); // throws rt::Error when there is no runtime
 
     // Without a folder name a root has no default: path() throws rt::Error for it.

@@ -236,7 +236,8 @@ SoundSystem::~SoundSystem() {
     for (auto& [handle, channel] : playing_) backend_->stop(handle);
 }
 
-std::shared_ptr<SoundSystem> SoundSystem::of(Runtime& runtime) {
+std::shared_ptr<SoundSystem> SoundSystem::current() {
+    Runtime& runtime = Runtime::current();
     return runtime.singleton<SoundSystem>([&runtime] {
         auto s = std::make_shared<SoundSystem>(
             runtime, std::make_unique<FakeSoundBackend>([&runtime] { return runtime.now(); }));
@@ -244,8 +245,6 @@ std::shared_ptr<SoundSystem> SoundSystem::of(Runtime& runtime) {
         return s;
     });
 }
-
-std::shared_ptr<SoundSystem> SoundSystem::current() { return of(Runtime::current()); }
 
 void SoundSystem::scan(const fs::path& dir) {
     std::error_code ec;

@@ -144,8 +144,7 @@ public:
     SoundSystem(Runtime& runtime, std::unique_ptr<SoundBackend> backend);
     ~SoundSystem();
 
-    static std::shared_ptr<SoundSystem> of(Runtime& runtime); // a fake one over assets/sounds when none is installed
-    static std::shared_ptr<SoundSystem> current();
+    static std::shared_ptr<SoundSystem> current(); // a fake one over assets/sounds when none is installed
 
     // Every file in the folder whose length can be read, by file name without extension.
     void scan(const std::filesystem::path& dir);

@@ -44,7 +44,8 @@ Capabilities Capabilities::detect() {
     return c;
 }
 
-Capabilities& Capabilities::of(Runtime& runtime) {
+Capabilities& Capabilities::current() {
+    Runtime& runtime = Runtime::current();
     return *runtime.singleton<Capabilities>([&runtime] {
         auto c = std::make_shared<Capabilities>(detect());
         c->screenResolutionX = runtime.options().stageWidth;
@@ -52,8 +53,6 @@ Capabilities& Capabilities::of(Runtime& runtime) {
         return c;
     });
 }
-
-Capabilities& Capabilities::current() { return of(Runtime::current()); }
 
 double DeviceInfo::screenInches() {
     const auto& c = Capabilities::current();

@@ -20,7 +20,6 @@ struct Capabilities {
     std::optional<bool> tablet;
 
     static Capabilities detect();
-    static Capabilities& of(Runtime& runtime);
     static Capabilities& current(); // throws rt::Error when there is no runtime
 
     // "de_DE.UTF-8" -> "de"; "C", "POSIX" or nothing -> "en". PUPPY_LANGUAGE (a testing override),

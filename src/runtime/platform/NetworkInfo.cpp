@@ -7,8 +7,7 @@
 
 namespace rt {
 
-std::shared_ptr<NetworkInfo> NetworkInfo::of(Runtime& runtime) { return runtime.singleton<NetworkInfo>(); }
-std::shared_ptr<NetworkInfo> NetworkInfo::current() { return of(Runtime::current()); }
+std::shared_ptr<NetworkInfo> NetworkInfo::current() { return Runtime::current().singleton<NetworkInfo>(); }
 
 void NetworkInfo::notifyChange() { dispatchEvent(Event(Event::NETWORK_CHANGE)); }
 

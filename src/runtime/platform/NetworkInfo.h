@@ -12,7 +12,6 @@ class Runtime;
 // tick, every two seconds of the runtime's clock); tests call notifyChange().
 class NetworkInfo : public EventDispatcher {
 public:
-    static std::shared_ptr<NetworkInfo> of(Runtime& runtime);
     static std::shared_ptr<NetworkInfo> current();
 
     void notifyChange();

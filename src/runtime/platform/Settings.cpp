@@ -124,7 +124,7 @@ const Settings& Settings::current() {
 
 void Settings::install(Runtime& runtime, const Settings& settings) {
     runtime.singleton<Holder>()->settings = settings;
-    settings.apply(runtime);
+    settings.apply();
 }
 
 std::string Settings::text(const std::string& name) const {
@@ -147,13 +147,13 @@ double Settings::number(const std::string& name, double fallback) const {
 
 void Settings::set(const std::string& name, std::string value) { values_[name] = std::move(value); }
 
-void Settings::apply(Runtime& runtime) const {
-    auto& roots = StorageRoots::of(runtime);
+void Settings::apply() const {
+    auto& roots = StorageRoots::current();
     if (!text(PRIVATE_DIR).empty()) roots.setConfigured(StorageRoot::Private, text(PRIVATE_DIR));
     if (!text(DOCUMENTS_DIR).empty()) roots.setConfigured(StorageRoot::Documents, text(DOCUMENTS_DIR));
     if (!text(HOME_DIR).empty()) roots.setConfigured(StorageRoot::Home, text(HOME_DIR));
-    HttpEngine::of(runtime).setNetworkOn(network());
-    auto& limits = HttpEngine::of(runtime).limits();
+    HttpEngine::current().setNetworkOn(network());
+    auto& limits = HttpEngine::current().limits();
     limits.caFile = text(CA_FILE);
     // curl reads 0 or less as "no limit": every request keeps a limit of 1 ms to 2 minutes.
     const double timeout = number(HTTP_TIMEOUT_MS, limits.timeoutMs);

@@ -60,7 +60,7 @@ public:
 
     // The current runtime's settings (placeholders until installed).
     static const Settings& current();
-    static void install(Runtime& runtime, const Settings& settings);
+    static void install(Runtime& runtime, const Settings& settings); // `runtime` is the current one
 
     bool has(const std::string& name) const { return values_.count(name) > 0; }
     std::string text(const std::string& name) const;
@@ -89,8 +89,8 @@ public:
     bool parentalGate() const { return flag(PARENTAL_GATE); }
 
     // Hands the storage folders, the CA file, the HTTP time limit and the network switch to the
-    // runtime.
-    void apply(Runtime& runtime) const;
+    // current runtime.
+    void apply() const;
 
     // PUPPY_SETTING_<NAME> for a setting name.
     static std::string environmentName(const std::string& name);

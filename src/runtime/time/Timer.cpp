@@ -18,7 +18,8 @@ double nowOrZero() {
 }
 } // namespace
 
-TimerQueue& TimerQueue::of(Runtime& runtime) {
+TimerQueue& TimerQueue::current() {
+    Runtime& runtime = Runtime::current();
     return runtime.steppedSingleton<TimerQueue>(
         TickPhase::Timers, "rt.timers", [&runtime](TimerQueue& queue) { queue.fireDue(runtime.now()); },
         [](TimerQueue& queue) { queue.clearAll(); });
@@ -34,13 +35,13 @@ void Timer::start() {
     if (!self) throw Error("Timer::start: a timer must be held by a std::shared_ptr");
     running_ = true;
     due_ = nowOrZero() + std::max(delay_, kMinPeriodMs);
-    TimerQueue::of(Runtime::current()).schedule(self);
+    TimerQueue::current().schedule(self);
 }
 
 void Timer::stop() {
     if (!running_) return;
     running_ = false;
-    if (Runtime* runtime = Runtime::currentOrNull()) TimerQueue::of(*runtime).unschedule(this);
+    if (Runtime::currentOrNull()) TimerQueue::current().unschedule(this);
 }
 
 void Timer::reset() {
@@ -148,15 +149,15 @@ void TimerQueue::clearAll() {
 }
 
 unsigned setTimeout(std::function<void()> fn, double ms) {
-    return TimerQueue::of(Runtime::current()).setTimeout(std::move(fn), ms);
+    return TimerQueue::current().setTimeout(std::move(fn), ms);
 }
 
 void clearTimeout(unsigned id) {
-    if (Runtime* runtime = Runtime::currentOrNull()) TimerQueue::of(*runtime).clear(id);
+    if (Runtime::currentOrNull()) TimerQueue::current().clear(id);
 }
 
 unsigned setInterval(std::function<void()> fn, double ms) {
-    return TimerQueue::of(Runtime::current()).setInterval(std::move(fn), ms);
+    return TimerQueue::current().setInterval(std::move(fn), ms);
 }
 
 void clearInterval(unsigned id) { clearTimeout(id); }

@@ -41,8 +41,8 @@ private:
 // The runtime's due list: timers and timeouts fire earliest first (tick step 1).
 class TimerQueue {
 public:
-    // The runtime's queue, made on first use; it fires in tick step 1.
-    static TimerQueue& of(Runtime& runtime);
+    // The current runtime's queue, made on first use; it fires in tick step 1.
+    static TimerQueue& current();
 
     void schedule(const std::shared_ptr<Timer>& timer);
     void unschedule(const Timer* timer);

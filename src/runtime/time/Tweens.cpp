@@ -7,14 +7,15 @@
 
 namespace rt {
 
-Tweens& Tweens::of(Runtime& runtime) {
+Tweens& Tweens::current() {
+    Runtime& runtime = Runtime::current();
     return runtime.steppedSingleton<Tweens>(
         TickPhase::Tweens, "rt.tweens", [&runtime](Tweens& tweens) { tweens.advance(runtime.frameElapsed()); },
         [](Tweens& tweens) { tweens.clear(); });
 }
 
 unsigned Tweens::to(const std::shared_ptr<Object>& target, double seconds, Props to, TweenOptions options) {
-    return of(Runtime::current()).add(target, seconds, {}, std::move(to), std::move(options));
+    return current().add(target, seconds, {}, std::move(to), std::move(options));
 }
 
 unsigned Tweens::from(const std::shared_ptr<Object>& target, double seconds, Props from, TweenOptions options) {
@@ -23,20 +24,19 @@ unsigned Tweens::from(const std::shared_ptr<Object>& target, double seconds, Pro
     for (const auto& [name, value] : from) {
         if (auto current = target->getProperty(name)) to[name] = *current;
     }
-    return of(Runtime::current()).add(target, seconds, std::move(from), std::move(to), std::move(options));
+    return current().add(target, seconds, std::move(from), std::move(to), std::move(options));
 }
 
 void Tweens::killTweensOf(const Object* target) {
-    if (Runtime* runtime = Runtime::currentOrNull()) of(*runtime).killOf(target);
+    if (Runtime::currentOrNull()) current().killOf(target);
 }
 
 void Tweens::kill(unsigned id) {
-    if (Runtime* runtime = Runtime::currentOrNull()) of(*runtime).killId(id);
+    if (Runtime::currentOrNull()) current().killId(id);
 }
 
 bool Tweens::isTweening(const Object* target) {
-    Runtime* runtime = Runtime::currentOrNull();
-    return runtime && of(*runtime).tweening(target);
+    return Runtime::currentOrNull() && current().tweening(target);
 }
 
 unsigned Tweens::add(const std::shared_ptr<Object>& target, double seconds, Props from, Props to,

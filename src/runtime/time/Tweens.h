@@ -31,8 +31,8 @@ class Tweens {
 public:
     using Props = std::map<std::string, double>;
 
-    // The runtime's engine, made on first use; it advances in tick step 7.
-    static Tweens& of(Runtime& runtime);
+    // The current runtime's engine, made on first use; it advances in tick step 7.
+    static Tweens& current();
 
     // Tweens the current runtime's engine.
     static unsigned to(const std::shared_ptr<Object>& target, double seconds, Props to, TweenOptions options = {});

@@ -93,7 +93,7 @@ bool clearOverlays(AutoplayContext& context, double r) {
         if (leave->resumeOn) target = leave->getChildByName("resume_ui");
         else if (auto panel = leave->getChildAs<rt::DisplayObjectContainer>("leave_ui")) target = panel->getChildByName("leaveui_no");
     }
-    if (auto privacy = PrivacyPolicy::INS(); !target && privacy->stage() && privacy->visible())
+    if (auto privacy = PrivacyPolicy::current(); !target && privacy->stage() && privacy->visible())
         target = privacy->getChildByName("btnClose");
     if (!target) target = moreGamesPanelClose();
     if (!target) return false;

@@ -46,8 +46,8 @@ corvane::View* panelView() {
 }
 
 // The music's volume as the fake backend last set it; the window's device cannot be asked.
-std::string musicVolume(rt::Runtime& runtime) {
-    auto* fake = rt::SoundSystem::of(runtime)->fake();
+std::string musicVolume() {
+    auto* fake = rt::SoundSystem::current()->fake();
     if (!fake) return "(device)";
     for (const auto& e : fake->entries())
         if (e.music && !e.stopped && !e.ended) return std::to_string(e.volume);
@@ -115,12 +115,12 @@ int tourMoreGames(rt::Runtime& runtime, const std::shared_ptr<GameMain>& game, c
     std::printf("autoplay: %s\n", passGate(context) ? "grown-up gate passed" : "no grown-up gate");
     tickFor(runtime, 200);
     std::printf("autoplay: game chosen, %zu link recorded, music volume %s\n", links->links().size(),
-                musicVolume(runtime).c_str());
+                musicVolume().c_str());
     runtime.application().deactivate(); // the player is in the store
     tickFor(runtime, 500);
     runtime.application().activate(); // and back
     tickFor(runtime, 500);
-    std::printf("autoplay: back in the game, music volume %s\n", musicVolume(runtime).c_str());
+    std::printf("autoplay: back in the game, music volume %s\n", musicVolume().c_str());
     shoot("moregames-4-back");
 
     auto* view = panelView();

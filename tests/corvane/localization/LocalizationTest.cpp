@@ -43,7 +43,7 @@ std::shared_ptr<rt::TextField> makeField(double width, double height, double siz
 
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir.useForStorage(h.runtime()); }
+    void SetUp() override { dir.useForStorage(); }
     void setDevice(const std::string& language) { rt::Capabilities::current().language = language; }
     std::string stored() {
         auto v = rt::SharedObject::getLocal("localization")->get("loc");
@@ -87,7 +87,7 @@ TEST_F(LocalizationTest, MissingKeysComeFromTheReserve) {
 }
 
 TEST_F(LocalizationTest, ShipsAllResourcesInTheirFormat) {
-    auto loc = LocCORVANE::INS();
+    auto loc = LocCORVANE::current();
     ASSERT_EQ(loc->languages().size(), 27u);
     std::set<std::string> distinct;
     for (const auto& lang : loc->languages()) {
@@ -106,7 +106,7 @@ TEST_F(LocalizationTest, ShipsAllResourcesInTheirFormat) {
 }
 
 TEST_F(LocalizationTest, EveryLabelRendersWithRealGlyphsInItsDirection) {
-    auto loc = LocCORVANE::INS();
+    auto loc = LocCORVANE::current();
     for (const auto& lang : loc->languages()) {
         TestLoc probe;
         probe.parseAndFillDic(lang.strFile);
@@ -145,11 +145,11 @@ TEST_F(LocalizationTest, ChoosesTheLanguageFromTheStoredCodeOrTheDevice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + "/" + c.device);
         rt::testing::Harness run;
-        dir.useForStorage(run.runtime());
+        dir.useForStorage();
         rt::SharedObject::getLocal("localization")->clear();
         if (*c.stored) rt::SharedObject::getLocal("localization")->set("loc", c.stored);
         setDevice(c.device);
-        auto loc = LocCORVANE::INS();
+        auto loc = LocCORVANE::current();
         ASSERT_TRUE(loc->langNow());
         EXPECT_EQ(loc->langNow()->iconLabel, c.iconLabel);
         EXPECT_EQ(stored(), c.storedAfter);
@@ -158,13 +158,13 @@ TEST_F(LocalizationTest, ChoosesTheLanguageFromTheStoredCodeOrTheDevice) {
 
 TEST_F(LocalizationTest, TheFirstChoiceOutlivesTheDeviceLanguage) {
     setDevice("xx");
-    EXPECT_EQ(LocCORVANE::INS()->langNow()->iconLabel, "en_us");
+    EXPECT_EQ(LocCORVANE::current()->langNow()->iconLabel, "en_us");
     {
         rt::testing::Harness next{corvane::testing::withShippedAssets()}; // the next start
-        dir.useForStorage(next.runtime());
+        dir.useForStorage();
         setDevice("de");
-        EXPECT_EQ(LocCORVANE::INS()->langNow()->iconLabel, "en_uk") << "\"EN\" was stored";
-        EXPECT_EQ(LocCORVANE::INS()->getTxt(LocCORVANE::IDS_TR_NEW), "New");
+        EXPECT_EQ(LocCORVANE::current()->langNow()->iconLabel, "en_uk") << "\"EN\" was stored";
+        EXPECT_EQ(LocCORVANE::current()->getTxt(LocCORVANE::IDS_TR_NEW), "New");
     }
 }
 

@@ -60,7 +60,7 @@ inline corvane::ListAnswer games(int n) {
 // One start of a game: a fresh runtime on the shared folder, the panel's art, scripted HTTP.
 struct GameStart {
     explicit GameStart(const rt::testing::TempDir& dir, rt::RuntimeOptions options = {}) : h(corvane::testing::withShippedAssets(options)) {
-        dir.useForStorage(h.runtime());
+        dir.useForStorage();
         auto manifest = rt::readAssetFile("library/corvane-panel.yaml");
         EXPECT_TRUE(manifest);
         rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", manifest.value_or("")}},

@@ -61,7 +61,7 @@ class Device {
 public:
     explicit Device(const std::filesystem::path& storage, rt::RuntimeOptions options = twentyFps())
         : harness(options) {
-        auto& roots = rt::StorageRoots::of(harness.runtime());
+        auto& roots = rt::StorageRoots::current();
         roots.setOverride(rt::StorageRoot::Private, storage / "private");
         roots.setOverride(rt::StorageRoot::Documents, storage / "documents");
         roots.setOverride(rt::StorageRoot::Home, storage / "home");

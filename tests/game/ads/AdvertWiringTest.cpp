@@ -13,6 +13,8 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
 #include "common/API.h"
+#include "corvane/Corvane.h"
+#include "dialogs/LeaveUi.h"
 #include "sound/MusicController.h"
 #include "steps/HomeGameStep.h"
 #include "ui/ProgressBar.h"
@@ -81,7 +83,7 @@ int linesOf(const rt::testing::Harness& h, const std::string& line) {
 class AdvertWiringTest : public ::testing::Test {
 protected:
     AdvertWiringTest() : h(rt::RuntimeOptions{.frameRate = 25}) {
-        storage.useForStorage(h.runtime());
+        storage.useForStorage();
         rt::ads::installAdServices(h.runtime(), true);
         test::installLoadingOverlay();
     }
@@ -94,7 +96,7 @@ protected:
     void goTo(int index) { API::eventListener().send(GameType::NEXT_GAME, index, std::string("stay")); }
     void goTo(std::string_view scene) { goTo(sceneIndex(scene)); }
     double music() {
-        auto channel = MusicController::getInstance()->musicChannel();
+        auto channel = MusicController::current()->musicChannel();
         return channel ? channel->volume() : -1;
     }
     bool tapPlay() {
@@ -136,7 +138,7 @@ TEST_F(AdvertWiringTest, WithoutAdvertSupportNoRatingPromptAndFramesDoNothing) {
     h.clearLog();
     for (const char* scene : {"choice", "flies", "finale"}) goTo(scene);
     EXPECT_FALSE(h.logContains("[AdMob]"));
-    EXPECT_FALSE(game->chartBoostInterstitial);
+    EXPECT_FALSE(game->chartBoostInterstitial());
 }
 
 TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
@@ -233,10 +235,10 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
 TEST_F(AdvertWiringTest, TheFinaleShowsTheChartboostInterstitialWhenTheClientIsReady) {
     start();
     goTo("finale");
-    EXPECT_TRUE(game->chartBoostInterstitial);
+    EXPECT_TRUE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[AdMob] cant change visibility - do you have an ad loaded?")); // hidden: none
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_CLOSE));
-    EXPECT_FALSE(game->chartBoostInterstitial);
+    EXPECT_FALSE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[ChartBoost] closed interstitial"));
 }
 
@@ -245,9 +247,21 @@ TEST_F(AdvertWiringTest, TheFinaleSetsItsFlagEvenWithoutChartboost) {
     start();
     goTo("finale");
     EXPECT_FALSE(game->chartBoost);
-    EXPECT_TRUE(game->chartBoostInterstitial);
+    EXPECT_TRUE(game->chartBoostInterstitial());
     EXPECT_TRUE(h.logContains("[AdMob] Toggle visibility."));
     EXPECT_FALSE(test::simButton(h, rt::ads::SIM_CLOSE));
+}
+
+TEST_F(AdvertWiringTest, AGameChosenInThePromotionLeavesWithoutTheResumePanel) {
+    start();
+    corvane::Corvane::DISPACHER().dispatchEvent(rt::Event(corvane::Corvane::MOREAPPS_CLICKED));
+    EXPECT_TRUE(game->CorvaneOutClick());
+    EXPECT_TRUE(game->chartBoostInterstitial());
+    h.focusLost();
+    EXPECT_FALSE(game->leaveui->resumeOn);
+    EXPECT_FALSE(game->chartBoostInterstitial()) << "spent on that loss of focus";
+    h.focusBack();
+    EXPECT_FALSE(game->CorvaneOutClick());
 }
 
 TEST_F(AdvertWiringTest, TheConsentCheckRunsOnEveryTitleVisit) {
@@ -267,7 +281,7 @@ TEST_F(AdvertWiringTest, TheTitlesAdvertMutesTheSoundAndStartsPlayOnceAfterIt) {
     ASSERT_TRUE(tapPlay());
     ASSERT_TRUE(tapPlay()); // twice before the advert answers
     EXPECT_DOUBLE_EQ(music(), 0);
-    EXPECT_TRUE(game->preloaderActive);
+    EXPECT_TRUE(game->preloaderActive());
     game->activateSound(true); // shut while the advert runs
     EXPECT_DOUBLE_EQ(music(), 0);
     h.advance(3100);
@@ -275,7 +289,7 @@ TEST_F(AdvertWiringTest, TheTitlesAdvertMutesTheSoundAndStartsPlayOnceAfterIt) {
     EXPECT_EQ(scenesAt(2), 0);
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_CLOSE));
     EXPECT_EQ(scenesAt(2), 1);
-    EXPECT_FALSE(game->preloaderActive);
+    EXPECT_FALSE(game->preloaderActive());
     EXPECT_DOUBLE_EQ(music(), before);
     EXPECT_EQ(test::playsOf(fake, "pop"), 1);
     h.advance(5000);
@@ -293,7 +307,7 @@ TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn)
     h.advance(2000);
     EXPECT_EQ(scenesAt(2), 0);
     EXPECT_DOUBLE_EQ(music(), 0);
-    EXPECT_TRUE(game->preloaderActive); // keeps the resume panel shut
+    EXPECT_TRUE(game->preloaderActive()); // keeps the resume panel shut
     h.focusBack();
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
@@ -307,7 +321,7 @@ TEST_F(AdvertWiringTest, AFailedTitleAdvertStartsPlayJustTheSame) {
     h.advance(3100);
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
-    EXPECT_FALSE(game->preloaderActive);
+    EXPECT_FALSE(game->preloaderActive());
 }
 
 // Adverts are off between a focus loss or a cancelled exit and the next activation: the title
@@ -330,7 +344,7 @@ TEST_F(AdvertWiringTest, PlayStartsWhileAdvertsAreOffAfterAFocusLossOrACancelled
         ASSERT_FALSE(game->adMob->showAds);
         ASSERT_TRUE(tapPlay());
         EXPECT_EQ(scenesAt(2), before + 1);
-        EXPECT_FALSE(game->preloaderActive);
+        EXPECT_FALSE(game->preloaderActive());
         EXPECT_FALSE(game->adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED));
         h.focusBack();
     }

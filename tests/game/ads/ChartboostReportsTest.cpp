@@ -65,14 +65,15 @@ TEST_F(ChartboostTest, EachReportLogsItsLineAndDoesItsPart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
-        document.chartboostMuteSound = c.mutedBefore;
-        document.chartBoostInterstitial = true;
+        document.forgetOutsideView();
+        if (c.mutedBefore) document.muteForOutsideView();
+        document.markOutsideView();
         document.sound.clear();
         h.clearLog();
         report(c.report);
         EXPECT_EQ(h.log(), std::vector<std::string>{c.line});
-        EXPECT_EQ(document.chartBoostInterstitial, c.interstitialAfter);
-        EXPECT_EQ(document.chartboostMuteSound, c.mutedAfter);
+        EXPECT_EQ(document.chartBoostInterstitial(), c.interstitialAfter);
+        EXPECT_EQ(document.chartboostMuteSound(), c.mutedAfter);
         EXPECT_EQ(document.sound, c.sound);
     }
 }
@@ -84,7 +85,7 @@ TEST_F(ChartboostTest, AClickedInterstitialGivesTheSoundBackOnceOnReturn) {
     h.focusLost();
     h.focusBack();
     EXPECT_EQ(document.sound, (std::vector<bool>{false, false, true}));
-    EXPECT_FALSE(document.chartboostMuteSound);
+    EXPECT_FALSE(document.chartboostMuteSound());
     h.focusLost();
     h.focusBack();
     EXPECT_EQ(document.sound.size(), 3u);

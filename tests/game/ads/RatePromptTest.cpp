@@ -42,18 +42,18 @@ TEST(MarketTest, StoreFromTheContentFileName) {
 
 TEST(MarketTest, ReadOnceFromTheBuildsDescriptor) {
     rt::testing::Harness h;
-    auto market = Market::getInstance();
+    auto market = Market::current();
     EXPECT_EQ(market->getCurrentMarket(), Market::PLAYSTORE); // the desktop build
     EXPECT_TRUE(h.logContains("there marketplaystore"));
     rt::ApplicationDescriptor::install(h.runtime(), descriptorWithContent("amazon.main"));
-    EXPECT_EQ(Market::getInstance(), market);
-    EXPECT_EQ(Market::getInstance()->getCurrentMarket(), Market::PLAYSTORE);
+    EXPECT_EQ(Market::current(), market);
+    EXPECT_EQ(Market::current()->getCurrentMarket(), Market::PLAYSTORE);
 }
 
 class RatePromptTest : public ::testing::Test {
 protected:
     RatePromptTest() : links(rt::installRecordingLinkOpener(h.runtime())) {
-        storage.useForStorage(h.runtime());
+        storage.useForStorage();
         rt::ads::installAdServices(h.runtime(), true);
     }
     rt::testing::TempDir storage;
@@ -74,7 +74,7 @@ TEST_F(RatePromptTest, StoreSwitchesFollowTheBuildAndThePlatform) {
     for (const auto& c : cases) {
         rt::testing::Harness run;
         rt::testing::TempDir own;
-        own.useForStorage(run.runtime());
+        own.useForStorage();
         auto recorded = rt::installRecordingLinkOpener(run.runtime());
         rt::ads::installAdServices(run.runtime(), true);
         rt::Capabilities::current().manufacturer = c.manufacturer;

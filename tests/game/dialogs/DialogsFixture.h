@@ -44,7 +44,7 @@ struct StorageFolder {
 
 struct DialogsRun {
     explicit DialogsRun(const StorageFolder& folder, rt::RuntimeOptions options = {}) : h(options) {
-        rt::StorageRoots::of(h.runtime()).setOverride(rt::StorageRoot::Private, folder.path);
+        rt::StorageRoots::current().setOverride(rt::StorageRoot::Private, folder.path);
         rt::Library::install(rt::Library::fromText({{"dialogs.yaml", readSourceFile("assets/library/dialogs.yaml")}},
                                                    (std::filesystem::path(PUPPY_SOURCE_DIR) / "assets/art").string()));
     }

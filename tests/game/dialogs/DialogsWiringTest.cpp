@@ -22,7 +22,7 @@ namespace {
 struct Wired : ::testing::Test {
     Wired() : run(folder) { usePrivacyHost(run.h.runtime(), server.privacyHost()); }
     size_t consentChecks() const { return server.waitForLog("/cookie.privacy.php", 1, std::chrono::milliseconds(0)).size(); }
-    bool barShown() { return PrivacyPolicy::INS()->bottomBar()->stage() != nullptr; }
+    bool barShown() { return PrivacyPolicy::current()->bottomBar()->stage() != nullptr; }
     rt::testing::Harness& h() { return run.h; }
 
     testsupport::DevServer server;
@@ -36,7 +36,7 @@ TEST_F(Wired, TheFirstFrameMakesTheDialogsAndTheTitleFrameAsksForTheBar) {
     h().tick();
     ASSERT_TRUE(game->leaveui);
     EXPECT_EQ(game->leaveui->uiWidth(), 972);
-    EXPECT_FALSE(PrivacyPolicy::INS()->stage());
+    EXPECT_FALSE(PrivacyPolicy::current()->stage());
 
     h().focusLost(); // during the preloader: nothing opens
     EXPECT_FALSE(game->leaveui->stage());
@@ -45,7 +45,7 @@ TEST_F(Wired, TheFirstFrameMakesTheDialogsAndTheTitleFrameAsksForTheBar) {
     for (int i = 0; i < 400 && !game->mainClip(); ++i) h().tick();
     ASSERT_TRUE(game->mainClip());
     ASSERT_TRUE(tickUntil(h(), [&] { return barShown(); }));
-    EXPECT_DOUBLE_EQ(PrivacyPolicy::INS()->bottomBar()->height(), 50);
+    EXPECT_DOUBLE_EQ(PrivacyPolicy::current()->bottomBar()->height(), 50);
 
     // A replay comes back to the title frame, which asks again.
     API::eventListener().send(GameType::NEXT_GAME);
@@ -67,8 +67,8 @@ TEST_F(Wired, ThePrivacyLinkOpensThePage) {
     holder->addChild(link);
     h().click(100, 20);
     auto& stage = h().stage();
-    ASSERT_TRUE(PrivacyPolicy::INS()->stage());
-    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1), PrivacyPolicy::INS());
+    ASSERT_TRUE(PrivacyPolicy::current()->stage());
+    EXPECT_EQ(stage.getChildAt(stage.numChildren() - 1), PrivacyPolicy::current());
 }
 
 // The title's bottom row as drawn: the Play button's lower edge and the privacy link lie where
@@ -93,17 +93,17 @@ TEST_F(Wired, TheTitlesLinkAndPlayStandAboveTheConsentBarAndComeBackWhenItGoes) 
     auto link = intro->getChildByName("privacyLink");
     auto play = intro->getChildByName("btnPlay");
     auto bounds = [this](const std::shared_ptr<rt::DisplayObject>& o) { return o->getBounds(&h().stage()); };
-    const rt::Rectangle bar = *PrivacyPolicy::INS()->bottomBar()->coveredArea();
+    const rt::Rectangle bar = *PrivacyPolicy::current()->bottomBar()->coveredArea();
     EXPECT_LE(bounds(link).bottom(), bar.top());
     EXPECT_LE(bounds(play).bottom(), bar.top());
 
     h().advance(1600); // the scene-change veil takes no more taps
     const rt::Rectangle at = bounds(link);
     h().click(at.x + at.width / 2, at.y + at.height / 2);
-    EXPECT_TRUE(PrivacyPolicy::INS()->stage()); // the link took the press
-    PrivacyPolicy::INS()->hide();
+    EXPECT_TRUE(PrivacyPolicy::current()->stage()); // the link took the press
+    PrivacyPolicy::current()->hide();
 
-    PrivacyPolicy::INS()->hideBar();
+    PrivacyPolicy::current()->hideBar();
     h().tick();
     EXPECT_DOUBLE_EQ(bounds(link).y, 716);
     EXPECT_DOUBLE_EQ(bounds(play).y, 560);
@@ -131,7 +131,7 @@ symbols:
     auto main = h().add(rt::Library::createAs<rt::MovieClip>("TitleMain"));
     auto title = std::make_shared<HomeGameStep>();
     title->play(main);
-    PrivacyPolicy::INS()->EUzone(main, 50);
+    PrivacyPolicy::current()->EUzone(main, 50);
     h().tick(3); // the intro reaches its end and play answers
     h().click(512, 600);
     EXPECT_TRUE(tickUntil(h(), [] { return rt::HttpEngine::current().inFlight() == 0; }));

@@ -92,18 +92,18 @@ TEST_F(LeaveUiTest, FocusLossOpensTheResumePanelCentredWithTheCarouselInside) {
 }
 
 TEST_F(LeaveUiTest, FocusLossDuringThePreloaderOrAnOutsideViewShowsNothing) {
-    root->preloaderActive = true;
+    root->preloaderStarted();
     run.h.focusLost();
     run.h.focusBack();
     EXPECT_FALSE(up());
     EXPECT_TRUE(root->sound.empty());
 
-    root->preloaderActive = false;
-    root->chartBoostInterstitial = true;
+    root->preloaderEnded();
+    root->markOutsideView();
     run.h.focusLost();
     EXPECT_FALSE(up());
     EXPECT_TRUE(root->sound.empty());
-    EXPECT_FALSE(root->chartBoostInterstitial) << "the flag covers one loss of focus";
+    EXPECT_FALSE(root->chartBoostInterstitial()) << "the flag covers one loss of focus";
     run.h.focusBack();
 
     run.h.focusLost();

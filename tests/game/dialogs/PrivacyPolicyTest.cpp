@@ -34,15 +34,15 @@ std::optional<std::string> readRecord(const StorageFolder& folder, const std::st
     return rt::FileStream::readRecordFile(rt::File(folder.file(name)));
 }
 
-std::shared_ptr<rt::TextField> policyText() { return PrivacyPolicy::INS()->getChildAs<rt::TextField>("txt"); }
-double markY() { return PrivacyPolicy::INS()->getChildByName("btnScroll")->y(); }
+std::shared_ptr<rt::TextField> policyText() { return PrivacyPolicy::current()->getChildAs<rt::TextField>("txt"); }
+double markY() { return PrivacyPolicy::current()->getChildByName("btnScroll")->y(); }
 
 // A run against a page answered by the scripted transport: for pages no server would send.
 struct ScriptedPage {
     explicit ScriptedPage(const StorageFolder& folder, const std::string& page) : run(folder) {
         http = rt::FakeHttpTransport::install(run.h.runtime());
         http->answer("http://privacy.invalid/privacy.mobile.html", 200, page);
-        PrivacyPolicy::INS();
+        PrivacyPolicy::current();
         run.h.tick();
     }
     DialogsRun run;
@@ -62,7 +62,7 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
         testsupport::DevServer server;
         DialogsRun run(folder);
         usePrivacyHost(run.h.runtime(), server.privacyHost());
-        PrivacyPolicy::INS();
+        PrivacyPolicy::current();
         ASSERT_TRUE(tickUntil(run.h, [] { return !policyText()->text().empty(); }));
         const std::string page = readSourceFile("server/data/privacy.mobile.html");
         auto txt = policyText();
@@ -77,13 +77,13 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
         stored = readRecord(folder, "privacypolicy.ptx").value_or("");
         EXPECT_EQ(stored, txt->htmlText());
         EXPECT_DOUBLE_EQ(txt->boxHeight(), txt->textHeight() + 100);
-        EXPECT_EQ(PrivacyPolicy::INS()->textEndY(), static_cast<int>(400 - txt->boxHeight()));
+        EXPECT_EQ(PrivacyPolicy::current()->textEndY(), static_cast<int>(400 - txt->boxHeight()));
     }
     // Offline now: the stored text shows at creation, as it was stored.
     writeRecord(folder, "privacypolicy.ptx", stored + "<b>Kept  as  stored<br /><br />here</b>");
     DialogsRun later(folder);
     usePrivacyHost(later.h.runtime(), "127.0.0.1:1");
-    PrivacyPolicy::INS();
+    PrivacyPolicy::current();
     EXPECT_NE(policyText()->text().find("Kept  as  stored\n\nhere"), std::string::npos);
     ASSERT_TRUE(tickUntil(later.h, [&] { return later.h.logContains("[errorPrivacyLoad]:"); }));
     EXPECT_NE(policyText()->text().find("Kept  as  stored"), std::string::npos) << "the stored text stays";
@@ -117,7 +117,7 @@ TEST(PrivacyPage, CorruptStoredFilesReadAsAbsent) {
         rt::File(folder.file("privacypolicy.ptx")).write(bytes);
         DialogsRun run(folder);
         rt::FakeHttpTransport::install(run.h.runtime());
-        PrivacyPolicy::INS();
+        PrivacyPolicy::current();
         EXPECT_EQ(policyText()->text(), "");
         EXPECT_DOUBLE_EQ(markY(), PrivacyPolicy::MARK_TOP);
     }
@@ -137,7 +137,7 @@ TEST(PrivacyPage, HostilePagesNeitherCrashNorHang) {
         StorageFolder folder;
         ScriptedPage scripted(folder, page);
         auto txt = policyText();
-        EXPECT_LE(txt->y(), PrivacyPolicy::INS()->textRestY());
+        EXPECT_LE(txt->y(), PrivacyPolicy::current()->textRestY());
         if (auto stored = readRecord(folder, "privacypolicy.ptx")) {
             EXPECT_TRUE(rt::isValidUtf8(*stored));
         }
@@ -152,7 +152,7 @@ struct ShownPage : ::testing::Test {
         game->graphics().drawRect(0, 0, 1024, 768);
         h().stage().addEventListener(rt::MouseEvent::MOUSE_DOWN,
                                      rt::Listener::function("game", [this](rt::Event&) { ++gameHeard; }));
-        PrivacyPolicy::INS()->show(game);
+        PrivacyPolicy::current()->show(game);
     }
     rt::testing::Harness& h() { return scripted->run.h; }
     StorageFolder folder;
@@ -163,7 +163,7 @@ struct ShownPage : ::testing::Test {
 
 TEST_F(ShownPage, ShowsOnTopCentredAndScaledWithTheStage) {
     open(paragraphs(5));
-    auto page = PrivacyPolicy::INS();
+    auto page = PrivacyPolicy::current();
     EXPECT_EQ(h().stage().getChildAt(h().stage().numChildren() - 1), page);
     EXPECT_DOUBLE_EQ(page->x(), 512);
     EXPECT_DOUBLE_EQ(page->y(), 384);
@@ -173,7 +173,7 @@ TEST_F(ShownPage, ShowsOnTopCentredAndScaledWithTheStage) {
 TEST_F(ShownPage, DraggingScrollsBetweenTheLimitsWithTheMark) {
     open(paragraphs(120));
     auto txt = policyText();
-    auto page = PrivacyPolicy::INS();
+    auto page = PrivacyPolicy::current();
     const int rest = page->textRestY(), end = page->textEndY();
     ASSERT_LT(end, rest - 1000);
     EXPECT_DOUBLE_EQ(markY(), -260);
@@ -199,7 +199,7 @@ TEST_F(ShownPage, DraggingScrollsBetweenTheLimitsWithTheMark) {
 TEST_F(ShownPage, ATextTooShortToScrollStaysWithTheMarkOnTop) {
     open("<body><p>Short.</p></body>");
     h().drag(500, 600, 500, 100, 5);
-    EXPECT_DOUBLE_EQ(policyText()->y(), PrivacyPolicy::INS()->textRestY());
+    EXPECT_DOUBLE_EQ(policyText()->y(), PrivacyPolicy::current()->textRestY());
     EXPECT_DOUBLE_EQ(markY(), -260);
 }
 
@@ -207,15 +207,15 @@ TEST_F(ShownPage, PressesNeverReachTheGameAndTheCloseButtonHides) {
     open(paragraphs(5));
     h().click(300, 300); // on the text
     h().click(20, 20);   // on the dimmed backdrop
-    auto close = PrivacyPolicy::INS()->getChildByName("btnClose");
+    auto close = PrivacyPolicy::current()->getChildByName("btnClose");
     const auto centre = close->localToGlobal({0, 0});
     h().click(centre.x, centre.y);
     EXPECT_EQ(gameHeard, 0);
-    EXPECT_FALSE(PrivacyPolicy::INS()->stage());
+    EXPECT_FALSE(PrivacyPolicy::current()->stage());
     h().click(20, 20);
     EXPECT_EQ(gameHeard, 1);
-    PrivacyPolicy::INS()->show(game); // shown again, any number of times
-    EXPECT_TRUE(PrivacyPolicy::INS()->stage());
+    PrivacyPolicy::current()->show(game); // shown again, any number of times
+    EXPECT_TRUE(PrivacyPolicy::current()->stage());
 }
 
 TEST_F(ShownPage, LinksOpenThroughTheRuntimesOpenerOnly) {
@@ -251,7 +251,7 @@ struct ConsentRun {
         usePrivacyHost(run.h.runtime(), server.privacyHost());
         main = run.h.add(std::make_shared<rt::MovieClip>());
     }
-    std::shared_ptr<PrivacyBottomBar> bar() { return PrivacyPolicy::INS()->bottomBar(); }
+    std::shared_ptr<PrivacyBottomBar> bar() { return PrivacyPolicy::current()->bottomBar(); }
     bool barShown() { return bar()->stage() != nullptr; }
     DialogsRun run;
     std::shared_ptr<rt::MovieClip> main;
@@ -262,25 +262,25 @@ TEST(Consent, AnAgreementIsNeverAskedAgainInThisRunOrALaterOne) {
     StorageFolder folder;
     {
         ConsentRun first(folder, server);
-        PrivacyPolicy::INS()->EUzone(first.main, 50);
+        PrivacyPolicy::current()->EUzone(first.main, 50);
         ASSERT_TRUE(tickUntil(first.run.h, [&] { return first.barShown(); }));
         EXPECT_DOUBLE_EQ(first.bar()->height(), 50);
         EXPECT_NE(first.bar()->message().find("We and our partners use cookies"), std::string::npos);
         auto ok = first.bar()->getChildByName("btnOk")->getBounds(&first.run.h.stage());
         first.run.h.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
         EXPECT_FALSE(first.barShown());
-        EXPECT_FALSE(PrivacyPolicy::INS()->show_EUbar);
+        EXPECT_FALSE(PrivacyPolicy::current()->show_EUbar);
         EXPECT_EQ(readRecord(folder, "agree.ptx"), "1");
 
         server.clearLog();
-        PrivacyPolicy::INS()->EUzone(first.main, 50);
+        PrivacyPolicy::current()->EUzone(first.main, 50);
         EXPECT_TRUE(tickUntil(first.run.h, [] { return rt::HttpEngine::current().inFlight() == 0; }));
         EXPECT_FALSE(server.waitForLog("/cookie.privacy.php").empty()) << "the check is still made";
         EXPECT_FALSE(first.barShown());
     }
     ConsentRun later(folder, server);
     server.clearLog();
-    PrivacyPolicy::INS()->EUzone(later.main, 50);
+    PrivacyPolicy::current()->EUzone(later.main, 50);
     EXPECT_TRUE(tickUntil(later.run.h, [] { return rt::HttpEngine::current().inFlight() == 0; }));
     EXPECT_FALSE(server.waitForLog("/cookie.privacy.php").empty());
     EXPECT_FALSE(later.barShown());
@@ -290,12 +290,12 @@ TEST(Consent, PlayPressedBeforeTheAnswerLeavesNoBar) {
     testsupport::DevServer server({"--delay", "300"});
     StorageFolder folder;
     ConsentRun run(folder, server);
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
-    PrivacyPolicy::INS()->hideBar();
+    PrivacyPolicy::current()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->hideBar();
     EXPECT_TRUE(tickUntil(run.run.h, [] { return rt::HttpEngine::current().inFlight() == 0; }));
     EXPECT_FALSE(run.barShown());
     // The next visit to the title asks again and shows it.
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->EUzone(run.main, 50);
     EXPECT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
 }
 
@@ -305,14 +305,14 @@ TEST(Consent, AnswersThatShowNoBarAndOneWithoutTexts) {
         server.control("consent", mode);
         StorageFolder folder;
         ConsentRun run(folder, server);
-        PrivacyPolicy::INS()->EUzone(run.main, 50);
+        PrivacyPolicy::current()->EUzone(run.main, 50);
         EXPECT_TRUE(tickUntil(run.run.h, [] { return rt::HttpEngine::current().inFlight() == 0; }));
         EXPECT_FALSE(run.barShown()) << mode;
     }
     server.control("consent", "no-texts");
     StorageFolder folder;
     ConsentRun run(folder, server);
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->EUzone(run.main, 50);
     ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
     EXPECT_EQ(run.bar()->message(), PrivacyBottomBar::DEFAULT_MESSAGE);
     EXPECT_EQ(run.bar()->learnMore(), "Learn More");
@@ -325,7 +325,7 @@ TEST(Consent, NoOkayLabelSaysOkayAndNoAddressRequestsNothing) {
         server.control("consent", "no-okay");
         StorageFolder folder;
         ConsentRun run(folder, server);
-        PrivacyPolicy::INS()->EUzone(run.main, 50);
+        PrivacyPolicy::current()->EUzone(run.main, 50);
         ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
         auto label = run.bar()->getChildAs<rt::DisplayObjectContainer>("btnOk")->getChildAs<rt::DisplayObjectContainer>("txt")
                          ->getChildAs<rt::TextField>("txt");
@@ -334,12 +334,12 @@ TEST(Consent, NoOkayLabelSaysOkayAndNoAddressRequestsNothing) {
     server.control("consent", "no-link");
     StorageFolder folder;
     ConsentRun run(folder, server);
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->EUzone(run.main, 50);
     ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
     server.clearLog();
     auto area = run.bar()->getChildByName("link")->getBounds(&run.run.h.stage());
     run.run.h.click(area.x + area.width / 2, area.y + area.height / 2);
-    EXPECT_TRUE(PrivacyPolicy::INS()->stage()) << "the page opens all the same";
+    EXPECT_TRUE(PrivacyPolicy::current()->stage()) << "the page opens all the same";
     run.run.h.tick(10);
     EXPECT_TRUE(server.waitForLog("learn-more", 1, std::chrono::milliseconds(50)).empty());
 }
@@ -350,7 +350,7 @@ TEST(Consent, ACorruptAgreementCountsAsNone) {
     std::filesystem::create_directories(folder.file("").parent_path());
     rt::File(folder.file("agree.ptx")).write(std::string("\x00\x09" "1", 3));
     ConsentRun run(folder, server);
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->EUzone(run.main, 50);
     EXPECT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
 }
 
@@ -361,9 +361,9 @@ TEST(Consent, AnEndlessSentenceIsNotUsed) {
     http->answer("http://privacy.invalid/cookie.privacy.php", 200,
                  R"({"ans":true,"text_msg":")" + std::string(200000, 'w') + R"(","okay_button_msg":"Sure"})");
     auto main = run.h.add(std::make_shared<rt::MovieClip>());
-    PrivacyPolicy::INS()->EUzone(main, 50);
+    PrivacyPolicy::current()->EUzone(main, 50);
     run.h.tick();
-    auto bar = PrivacyPolicy::INS()->bottomBar();
+    auto bar = PrivacyPolicy::current()->bottomBar();
     ASSERT_TRUE(bar->stage());
     EXPECT_EQ(bar->message(), PrivacyBottomBar::DEFAULT_MESSAGE);
     EXPECT_TRUE(run.h.logContains("text_msg too long"));
@@ -374,22 +374,22 @@ TEST(Consent, NoNetworkMeansNoBarAndALoggedError) {
     DialogsRun run(folder);
     usePrivacyHost(run.h.runtime(), "127.0.0.1:1");
     auto main = run.h.add(std::make_shared<rt::MovieClip>());
-    PrivacyPolicy::INS()->EUzone(main, 50);
+    PrivacyPolicy::current()->EUzone(main, 50);
     ASSERT_TRUE(tickUntil(run.h, [&] { return run.h.logContains("[errorPrivacyEUzone]:"); }));
-    EXPECT_FALSE(PrivacyPolicy::INS()->bottomBar()->stage());
+    EXPECT_FALSE(PrivacyPolicy::current()->bottomBar()->stage());
 }
 
 TEST(Consent, LearnMoreOpensThePageOverTheBarAndRequestsTheAddress) {
     testsupport::DevServer server;
     StorageFolder folder;
     ConsentRun run(folder, server);
-    PrivacyPolicy::INS()->EUzone(run.main, 50);
+    PrivacyPolicy::current()->EUzone(run.main, 50);
     ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.barShown(); }));
     auto area = run.bar()->getChildByName("link")->getBounds(&run.run.h.stage());
     run.run.h.click(area.x + area.width / 2, area.y + area.height / 2);
     auto& stage = run.run.h.stage();
-    ASSERT_TRUE(PrivacyPolicy::INS()->stage());
-    EXPECT_GT(stage.getChildIndex(PrivacyPolicy::INS()), stage.getChildIndex(run.bar()));
+    ASSERT_TRUE(PrivacyPolicy::current()->stage());
+    EXPECT_GT(stage.getChildIndex(PrivacyPolicy::current()), stage.getChildIndex(run.bar()));
     EXPECT_TRUE(tickUntilServerSaw(run.run.h, server, "/privacy.learn-more.php"));
     ASSERT_TRUE(tickUntil(run.run.h, [&] { return run.run.h.logContains("[LEAR_MORE_CLICK]:"); }));
     EXPECT_EQ(run.run.h.logText().find(server.privacyHost()), std::string::npos) << "hosts are never logged";

@@ -43,7 +43,7 @@ std::shared_ptr<rt::DisplayObject> findFirst(const std::shared_ptr<rt::DisplayOb
 // server's hosts, and the gate as asked.
 struct Game {
     Game(const testsupport::DevServer& server, bool gate) {
-        storage.useForStorage(h.runtime());
+        storage.useForStorage();
         rt::Settings settings;
         settings.set(rt::Settings::PROMO_HOST, server.apiHost());
         settings.set(rt::Settings::PROMO_IMAGE_HOST, server.imageHost());
@@ -63,7 +63,7 @@ struct Game {
     }
     bool until(const std::function<bool()>& done) { return tickUntil(h, done, 8000); }
     double music() {
-        auto channel = MusicController::getInstance()->musicChannel();
+        auto channel = MusicController::current()->musicChannel();
         return channel ? channel->volume() : -1;
     }
     bool linked(const std::string& prefix) const {
@@ -89,7 +89,7 @@ struct WayOut {
     std::function<bool(Game&)> left;
 };
 
-std::shared_ptr<rt::TextField> policyText() { return PrivacyPolicy::INS()->getChildAs<rt::TextField>("txt"); }
+std::shared_ptr<rt::TextField> policyText() { return PrivacyPolicy::current()->getChildAs<rt::TextField>("txt"); }
 
 // The first character of the policy's first web link, in stage coordinates, brought into view.
 std::optional<rt::Point> policyLink(std::string& url) {
@@ -100,7 +100,7 @@ std::optional<rt::Point> policyLink(std::string& url) {
         if (target.rfind("https://", 0) != 0) continue;
         auto box = txt->getCharBoundaries(c);
         if (!box) return std::nullopt;
-        const auto& page = *PrivacyPolicy::INS();
+        const auto& page = *PrivacyPolicy::current();
         txt->setY(std::clamp(page.textRestY() - box->y + 60, 1.0 * page.textEndY(), 1.0 * page.textRestY()));
         url = target;
         box = txt->getCharBoundaries(c);
@@ -167,8 +167,8 @@ const WayOut kWaysOut[] = {
      [](Game& g) { return g.h.logContains(" +[EVENT]:bannerClicked"); }},
     {"privacy-link",
      [](Game& g) {
-         if (!g.until([] { return PrivacyPolicy::INS()->hasText(); })) return false;
-         PrivacyPolicy::INS()->show(g.game);
+         if (!g.until([] { return PrivacyPolicy::current()->hasText(); })) return false;
+         PrivacyPolicy::current()->show(g.game);
          std::string url;
          return policyLink(url).has_value();
      },
@@ -181,14 +181,14 @@ const WayOut kWaysOut[] = {
      },
      [](Game& g) { return g.linked("https://"); }},
     {"learn-more",
-     [](Game& g) { return g.until([] { return PrivacyPolicy::INS()->bottomBar()->stage() != nullptr; }); },
+     [](Game& g) { return g.until([] { return PrivacyPolicy::current()->bottomBar()->stage() != nullptr; }); },
      [](Game& g) {
-         auto link = PrivacyPolicy::INS()->bottomBar()->getChildByName("link");
+         auto link = PrivacyPolicy::current()->bottomBar()->getChildByName("link");
          if (!link) return false;
          tapCentre(g.h, *link);
          return true;
      },
-     [](Game&) { return PrivacyPolicy::INS()->stage() != nullptr; }},
+     [](Game&) { return PrivacyPolicy::current()->stage() != nullptr; }},
 };
 
 struct WaysOutTest : ::testing::Test {

@@ -18,7 +18,7 @@ protected:
     // Ticks until the title starts; returns the virtual time then.
     double timeToTitle(double extraMsPerTick, int fullAfterSeconds = 5) {
         auto game = h.add(test::documentClip());
-        game->delaycount = fullAfterSeconds;
+        game->setPreloaderSeconds(fullAfterSeconds);
         for (int i = 0; i < 1000 && !game->mainClip(); ++i) {
             h.tick();
             h.runtime().clock().advance(extraMsPerTick);
@@ -28,7 +28,7 @@ protected:
     bool fresh = (journal() = {}, true);
     rt::testing::Harness h;
     rt::testing::TempDir storage;
-    bool stored = (storage.useForStorage(h.runtime()), true);
+    bool stored = (storage.useForStorage(), true);
     StepRegistry::Scoped steps{test::recordingSteps()};
     rt::FakeSoundBackend& fake =
         test::sounds(h.runtime(), {{"bgAudio", 60000}, {"littlePetSound", 500}, {"bigPetSound", 500}, {"pop", 100}});
@@ -44,7 +44,7 @@ TEST_F(GameMainTest, PreloaderCountsTheBarInWholePercent) {
     ASSERT_TRUE(text && bar);
     EXPECT_EQ(text->text(), "");
     EXPECT_DOUBLE_EQ(bar->scaleX(), 0);
-    EXPECT_TRUE(game->preloaderActive);
+    EXPECT_TRUE(game->preloaderActive());
     h.tick(61); // 24 fps: 120 ticks make the bar
     EXPECT_EQ(text->text(), "50%");
     EXPECT_NEAR(bar->scaleX(), 61.0 / 120, 1e-12);
@@ -55,12 +55,12 @@ TEST_F(GameMainTest, TheGameStartsAtTheFirstPollAfterTheFiveSecondTimer) {
     // The bar full in two seconds (a little late, so that no poll falls on the timer's instant):
     // the polls at 3.1 s and 4.1 s find the timer pending, the one at 5.1 s starts the game.
     auto game = h.add(test::documentClip());
-    game->delaycount = 2;
+    game->setPreloaderSeconds(2);
     h.runtime().clock().advance(100);
     for (int i = 0; i < 400 && !game->mainClip(); ++i) h.tick();
     EXPECT_GE(h.now(), 5100);
     EXPECT_LT(h.now(), 5100 + 100);
-    EXPECT_FALSE(game->preloaderActive);
+    EXPECT_FALSE(game->preloaderActive());
 }
 
 TEST_F(GameMainTest, SlowTicksStartTheGameOneSecondAfterTheBarIsFull) {
@@ -73,7 +73,7 @@ TEST_F(GameMainTest, SlowTicksStartTheGameOneSecondAfterTheBarIsFull) {
 
 TEST_F(GameMainTest, SoundGateDoesNothingDuringThePreloader) {
     auto game = h.add(test::documentClip());
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     music->setIsRunning(true);
     game->activateSound(false);
     EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
@@ -86,7 +86,7 @@ TEST_F(GameMainTest, SoundGateDoesNothingDuringThePreloader) {
 
 TEST_F(GameMainTest, MusicButtonStartsTheMusicAndTogglesIt) {
     auto game = test::startGame(h);
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     ASSERT_TRUE(music->musicChannel());
     EXPECT_EQ(fake.entriesOf("bgAudio").at(0).loops, 9999);
     auto button = game->getChildAs<rt::MovieClip>("btnMusic");
@@ -103,7 +103,7 @@ TEST_F(GameMainTest, MusicButtonStartsTheMusicAndTogglesIt) {
 // Ordinary keys leave the music alone, and whatever silenced it, the music button brings it back.
 TEST_F(GameMainTest, KeysKeepTheMusicAndTheMusicButtonAlwaysBringsItBack) {
     auto game = test::startGame(h);
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     auto button = game->getChildAs<rt::MovieClip>("btnMusic");
     for (unsigned key : {unsigned(' '), unsigned('A'), rt::Keyboard::ENTER}) h.keyDown(key);
     EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
@@ -126,7 +126,7 @@ TEST_F(GameMainTest, SliderSetUpIsSilentAndMovesTheMusicVolumeLater) {
     EXPECT_DOUBLE_EQ(slider->value(), 0.5);
     EXPECT_DOUBLE_EQ(slider->maximum(), 1);
     EXPECT_DOUBLE_EQ(slider->snapInterval(), 0.05);
-    auto music = MusicController::getInstance();
+    auto music = MusicController::current();
     EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
     h.advance(1600); // the scene-change veil takes taps until it has faded
     h.click(20 + 50, 25); // a quarter along the track

@@ -126,14 +126,14 @@ TEST_F(SceneBaseTest, ProgressBarShowsOnceAndNeverAfterTheNextButton) {
 TEST_F(SceneBaseTest, NextButtonDisposesTheSceneAndSendsNextGameOnce) {
     auto step = std::make_shared<CountingStep>();
     step->play(main);
-    CursorManager::getInstance()->setIsDrag(true);
+    CursorManager::current()->setIsDrag(true);
     step->showNext();
     h.pointerDown(940, 690);
     h.tick();
     h.pointerUp(940, 690); // the release detaches the work before the click
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(test::playsOf(fake, "pop"), 2);
-    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    EXPECT_FALSE(CursorManager::current()->isDrag());
     const int ticks = step->ticks;
     h.click(940, 690);
     h.pointerDown(100, 100);
@@ -152,7 +152,7 @@ TEST_F(SceneBaseTest, ATakenToolHangsOnThePointerHearsPressesAndHidesOverTheShow
     ASSERT_EQ(step->tool, drawn);
     EXPECT_FALSE(drawn->mouseEnabled());
     EXPECT_FALSE(rt::Mouse::visible());
-    EXPECT_TRUE(CursorManager::getInstance()->isDrag());
+    EXPECT_TRUE(CursorManager::current()->isDrag());
 
     h.pointerMove(300, 200);
     h.tick();
@@ -174,7 +174,7 @@ TEST_F(SceneBaseTest, ATakenToolHangsOnThePointerHearsPressesAndHidesOverTheShow
     EXPECT_FALSE(rt::Mouse::visible());
 
     step->dispose();
-    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    EXPECT_FALSE(CursorManager::current()->isDrag());
     h.pointerMove(940, 690);
     h.tick();
     EXPECT_TRUE(drawn->visible()); // no longer watched

@@ -16,7 +16,7 @@ protected:
     rt::testing::Harness h;
     rt::FakeSoundBackend& fake = test::sounds(
         h.runtime(), {{"bgAudio", 60000}, {"pop", 200}, {"toothBrush", 300}, {"shower", 1000}, {"nail", 100}});
-    std::shared_ptr<MusicController> sound = MusicController::getInstance();
+    std::shared_ptr<MusicController> sound = MusicController::current();
 };
 
 TEST_F(MusicControllerTest, FirstSwitchWriteStartsTheMusicWhateverItsValue) {
@@ -35,7 +35,7 @@ TEST_F(MusicControllerTest, FirstSwitchWriteStartsTheMusicWhateverItsValue) {
 TEST_F(MusicControllerTest, WithoutMusicTheSwitchStaysOnAndEffectsPlay) {
     rt::testing::Harness bare;
     auto& quiet = test::sounds(bare.runtime(), {{"pop", 200}});
-    auto controller = MusicController::getInstance();
+    auto controller = MusicController::current();
     controller->setIsRunning(false);
     EXPECT_TRUE(controller->isRunning());
     controller->playSound("pop", 1);

@@ -137,7 +137,7 @@ protected:
 
 TEST_F(MouseHideHelpTest, DuringADragThePointerShowsOnlyOverTheControl) {
     help->setData(control, {tool});
-    CursorManager::getInstance()->setIsDrag(true);
+    CursorManager::current()->setIsDrag(true);
     rt::Mouse::hide();
     h.pointerMove(50, 50);
     EXPECT_TRUE(rt::Mouse::visible());

@@ -15,12 +15,12 @@ namespace {
 
 // One run of the game on the same machine: its own runtime, the player's storage kept between runs.
 struct GameRun {
-    explicit GameRun(const rt::testing::TempDir& storage) : stored((storage.useForStorage(h.runtime()), true)) {}
+    explicit GameRun(const rt::testing::TempDir& storage) : stored((storage.useForStorage(), true)) {}
     double music() { return sound->musicChannel() ? sound->musicChannel()->volume() : -1; }
     rt::testing::Harness h;
     bool stored; // before the controller reads what the player chose
     rt::FakeSoundBackend& fake = test::sounds(h.runtime(), {{"bgAudio", 60000}, {"pop", 200}});
-    std::shared_ptr<MusicController> sound = MusicController::getInstance();
+    std::shared_ptr<MusicController> sound = MusicController::current();
 };
 
 TEST(SoundMemoryTest, TheSwitchAndTheSlidersVolumeComeBackInTheNextRun) {

@@ -304,7 +304,7 @@ TEST(ShowerSceneTest, TheShowerStaysHiddenAfterThePointerPassedOverTheShownNextB
     s.scrubAt({600, 300});
     s.h.pointerUp(600, 300);
     ASSERT_TRUE(s.nextShown());
-    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    EXPECT_FALSE(CursorManager::current()->isDrag());
     s.h.pointerMove(970, 50);
     s.h.tick();
     EXPECT_FALSE(shower->visible());

@@ -92,7 +92,7 @@ TEST(DryerTest, TheHumRisesByAFifthWhilePressedAndDiesAwayAfter) {
     rt::testing::Harness h;
     auto& fake = test::sounds(h.runtime(), {{"dryer", 1000}});
     auto dryer = h.add(makeDryer());
-    auto sound = MusicController::getInstance();
+    auto sound = MusicController::current();
     ASSERT_EQ(fake.entriesOf("dryer").size(), 1u);
     EXPECT_GT(fake.entriesOf("dryer")[0].loops, 1000); // without end
     EXPECT_DOUBLE_EQ(sound->getSoundVolume("dryer"), 0);

@@ -46,7 +46,7 @@ class WashingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Library::install(rt::Library::fromText({{"washing.yaml", kManifest}}, "/nonexistent"));
-        sounds = rt::SoundSystem::of(h.runtime());
+        sounds = rt::SoundSystem::current();
         for (const char* name : {"sponge", "shower"}) sounds->add(name, "/nonexistent.wav", 500);
     }
     size_t plays(const std::string& name) { return sounds->fake()->entriesOf(name).size(); }
@@ -97,7 +97,7 @@ TEST_F(WashingTest, SpongeLeansIntoItsMoveAndStandsUprightWhenStill) {
 TEST_F(WashingTest, ShowerWashesOnlyAtFullStrengthAndItsSoundFollowsTheSpray) {
     auto shower = h.add(rt::Library::createAs<Shower>("Shower"));
     auto spray = shower->getChildByName("b");
-    auto volume = [] { return MusicController::getInstance()->getSoundVolume(Shower::musicName); };
+    auto volume = [] { return MusicController::current()->getSoundVolume(Shower::musicName); };
     EXPECT_DOUBLE_EQ(spray->alpha(), 0);
     EXPECT_DOUBLE_EQ(volume(), 0);
 
@@ -136,7 +136,7 @@ TEST_F(WashingTest, ShowerFallsSilentWhenItLeavesTheDisplay) {
     h.stage().removeChild(shower);
     const auto entries = sounds->fake()->entriesOf("shower");
     EXPECT_TRUE(entries.front().stopped);
-    EXPECT_FALSE(MusicController::getInstance()->isActive(Shower::musicName));
+    EXPECT_FALSE(MusicController::current()->isActive(Shower::musicName));
 }
 
 TEST_F(WashingTest, FoamPuffStaysOpaqueForItsTicksThenFadesAwayAndStopsOffTheDisplay) {

@@ -33,8 +33,8 @@ TEST(FadeScreenHelp, VeilCoversEverythingAndIsGoneAfterOneAndAHalfSeconds) {
 TEST(ShakeHelp, LeansIntoMovementAndReleasesTheOldClip) {
     rt::testing::Harness h;
     auto first = h.add(test::box(0, 0, 10, 10));
-    auto shake = ShakeHelp::getInstance();
-    EXPECT_EQ(shake, ShakeHelp::getInstance());
+    auto shake = ShakeHelp::current();
+    EXPECT_EQ(shake, ShakeHelp::current());
     shake->setShakeData(first);
     h.tick();
     EXPECT_NEAR(first->rotation(), 0, 1e-6); // upright (the short factor leaves a hair)

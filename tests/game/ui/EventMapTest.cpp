@@ -107,13 +107,13 @@ TEST_F(EventMapTest, AnEmptiedMapTakesNewRegistrations) {
 TEST(CursorManager, OneSharedFlagPerRuntimeStartingFalse) {
     {
         rt::testing::Harness h;
-        EXPECT_FALSE(CursorManager::getInstance()->isDrag());
-        CursorManager::getInstance()->setIsDrag(true);
-        EXPECT_EQ(CursorManager::getInstance(), CursorManager::getInstance());
-        EXPECT_TRUE(CursorManager::getInstance()->isDrag());
+        EXPECT_FALSE(CursorManager::current()->isDrag());
+        CursorManager::current()->setIsDrag(true);
+        EXPECT_EQ(CursorManager::current(), CursorManager::current());
+        EXPECT_TRUE(CursorManager::current()->isDrag());
     }
     rt::testing::Harness h;
-    EXPECT_FALSE(CursorManager::getInstance()->isDrag());
+    EXPECT_FALSE(CursorManager::current()->isDrag());
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(HttpLoopbackTest, FailuresEndInIoError) {
     srv.server.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(std::string("\x89PNG\xFF\xFE", 6), "image/png");
     });
-    auto& limits = HttpEngine::of(h.runtime()).limits();
+    auto& limits = HttpEngine::current().limits();
     limits.timeoutMs = 300;
     limits.maxTextBytes = 2048;
 
@@ -181,7 +181,7 @@ TEST_F(HttpLoopbackTest, ClosedLoaderHearsNothing) {
     Outcome out;
     auto loader = startLoad(URLRequest(srv.url("/x")), out);
     loader->close();
-    EXPECT_EQ(HttpEngine::of(h.runtime()).inFlight(), 0u);
+    EXPECT_EQ(HttpEngine::current().inFlight(), 0u);
     waitFor(h, out, 0.3);
     EXPECT_TRUE(out.type.empty());
 }

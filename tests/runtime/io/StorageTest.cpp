@@ -17,7 +17,7 @@ namespace {
 
 class StorageTest : public ::testing::Test {
 protected:
-    void SetUp() override { dir.useForStorage(h.runtime()); }
+    void SetUp() override { dir.useForStorage(); }
     testing::TempDir dir;
     testing::Harness h;
 };
@@ -155,7 +155,7 @@ TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWhole) {
 TEST_F(StorageTest, KeyValueRecordsSurviveANewRuntime) {
     {
         testing::Harness first;
-        dir.useForStorage(first.runtime());
+        dir.useForStorage();
         auto so = SharedObject::getLocal("Corvane_data");
         EXPECT_EQ(so, SharedObject::getLocal("Corvane_data")) << "one object per name in a runtime";
         so->set("udid", "abc");
@@ -164,7 +164,7 @@ TEST_F(StorageTest, KeyValueRecordsSurviveANewRuntime) {
         SharedObject::getLocal("localization")->set("loc", "DE"); // saved when the runtime ends
     }
     testing::Harness next;
-    dir.useForStorage(next.runtime());
+    dir.useForStorage();
     auto so = SharedObject::getLocal("Corvane_data");
     EXPECT_EQ(so->get("udid"), "abc");
     EXPECT_EQ(so->get("n"), 3);

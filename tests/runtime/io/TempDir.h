@@ -21,9 +21,9 @@ public:
     }
     const std::filesystem::path& path() const { return path_; }
 
-    // Points all three storage roots of the runtime into this folder.
-    void useForStorage(Runtime& runtime) const {
-        auto& roots = StorageRoots::of(runtime);
+    // Points all three storage roots of the current runtime into this folder.
+    void useForStorage() const {
+        auto& roots = StorageRoots::current();
         roots.setOverride(StorageRoot::Private, path_ / "private");
         roots.setOverride(StorageRoot::Documents, path_ / "documents");
         roots.setOverride(StorageRoot::Home, path_ / "home");

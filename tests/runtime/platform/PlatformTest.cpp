@@ -40,9 +40,9 @@ TEST(SettingsTest, FileThenEnvironmentAndNoValueEverLogged) {
     std::string saved = std::getenv("PUPPY_PRIVATE_DIR");
     ::unsetenv("PUPPY_PRIVATE_DIR");
     Settings::install(h.runtime(), s);
-    EXPECT_EQ(StorageRoots::of(h.runtime()).path(StorageRoot::Private), dir.path() / "p");
+    EXPECT_EQ(StorageRoots::current().path(StorageRoot::Private), dir.path() / "p");
     ::setenv("PUPPY_PRIVATE_DIR", saved.c_str(), 1);
-    EXPECT_EQ(HttpEngine::of(h.runtime()).limits().timeoutMs, 1234);
+    EXPECT_EQ(HttpEngine::current().limits().timeoutMs, 1234);
 
     // Everything that reads the settings, and a failed request to the configured host.
     auto fake = FakeHttpTransport::install(h.runtime());
@@ -64,7 +64,7 @@ TEST(SettingsTest, TheHttpTimeLimitAlwaysHolds) {
         writeText(file, std::string(R"({"httpTimeoutMs": )") + written + "}");
         testing::Harness h;
         Settings::install(h.runtime(), Settings::load(file));
-        EXPECT_EQ(HttpEngine::of(h.runtime()).limits().timeoutMs, used) << written;
+        EXPECT_EQ(HttpEngine::current().limits().timeoutMs, used) << written;
     }
 }
 
@@ -191,7 +191,7 @@ TEST(CapabilitiesTest, LanguageAndDeviceSize) {
     ::unsetenv("PUPPY_LANGUAGE");
     ::unsetenv("LANGUAGE");
     testing::Harness h;
-    auto& caps = Capabilities::of(h.runtime());
+    auto& caps = Capabilities::current();
     EXPECT_EQ(caps.manufacturer, "Linux");
     caps.screenResolutionX = 1280;
     caps.screenResolutionY = 800;
@@ -242,7 +242,7 @@ TEST(ExtensionTest, CallsStatusAndUnknownIds) {
     EXPECT_EQ(ExtensionContext::tryCreate("com.unknown.Thing"), nullptr);
 
     testing::TempDir dir;
-    dir.useForStorage(h.runtime());
+    dir.useForStorage();
     auto device = ExtensionContext::create("com.corvane.Plugin");
     std::string id = extensionText(device->call("deviceUniqueId", "vendor"));
     EXPECT_EQ(id.size(), 32u);
@@ -259,7 +259,7 @@ TEST(LogAndNetworkTest, LogFileAndNetworkNotices) {
     EXPECT_FALSE(openLogFile(h.runtime(), (dir.path() / "no/such/dir/log.txt").string()));
 
     int changes = 0;
-    auto net = NetworkInfo::of(h.runtime());
+    auto net = NetworkInfo::current();
     net->addEventListener(Event::NETWORK_CHANGE, Listener::function("n", [&](Event&) { ++changes; }));
     net->notifyChange();
     EXPECT_EQ(changes, 1);

@@ -15,7 +15,7 @@ namespace {
 class SimulatedAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.useForStorage(h.runtime());
+        dir.useForStorage();
         installAdServices(h.runtime(), true);
         links = installRecordingLinkOpener(h.runtime());
     }
@@ -164,7 +164,7 @@ TEST(SimulatedRatingRecord, OddValuesNeitherThrowNorOverflow) {
         SCOPED_TRACE(std::string(c.written) + " = " + c.value.dump());
         testing::TempDir dir;
         testing::Harness h;
-        dir.useForStorage(h.runtime());
+        dir.useForStorage();
         installAdServices(h.runtime(), true);
         auto record = SharedObject::getLocal("rt.rating");
         record->set(c.written, c.value);

@@ -40,13 +40,13 @@ TEST(Delayed, ALaterCallRunsOnceOnALivingOwnerAndNotAtAllOnAGoneOne) {
 TEST(Delayed, ARepeatedCallEndsItsIntervalOnceTheOwnerHasGone) {
     rt::testing::Harness h(at25fps());
     auto owner = std::make_shared<Owner>();
-    const size_t before = rt::TimerQueue::of(h.runtime()).size();
+    const size_t before = rt::TimerQueue::current().size();
     rt::callEvery(owner.get(), 40, &Owner::ring);
     h.tick(3);
     EXPECT_EQ(owner->rings, 3);
     owner.reset();
     h.tick(2);
-    EXPECT_EQ(rt::TimerQueue::of(h.runtime()).size(), before);
+    EXPECT_EQ(rt::TimerQueue::current().size(), before);
 }
 
 TEST(Delayed, AHookDoesNotKeepItsOwnerAlive) {

@@ -71,7 +71,7 @@ TEST(Timers, TimeoutsAndIntervalsOnTheVirtualClock) {
     // at 120 ms t90 and the interval are both due at 90, the older one first.
     EXPECT_EQ(order, (std::vector<std::string>{"i@40", "t50@80", "i@80", "t90@120", "i@120"}));
     EXPECT_EQ(count, 3);
-    EXPECT_EQ(rt::TimerQueue::of(h.runtime()).size(), 0u);
+    EXPECT_EQ(rt::TimerQueue::current().size(), 0u);
 }
 
 } // namespace

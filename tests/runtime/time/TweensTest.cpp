@@ -70,7 +70,7 @@ TEST_F(TweenFixture, NewTweenOfAPropertyTakesItOverAndKeepsTheOther) {
     h.tick(6);
     EXPECT_TRUE(dropped);
     EXPECT_EQ(s->x(), 10);
-    EXPECT_EQ(rt::Tweens::of(h.runtime()).count(), 0u);
+    EXPECT_EQ(rt::Tweens::current().count(), 0u);
 }
 
 TEST_F(TweenFixture, FromControlPathAndKeepsTargetAlive) {
