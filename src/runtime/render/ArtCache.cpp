@@ -180,8 +180,8 @@ bool tooBigToBake(const Rectangle& device) {
 
 // Bakes art on a thread of its own, each from the thread's own copy of the file, so that a large
 // backdrop is ready before the scene that shows it. It runs only on time the frames leave. A copy
-// lives while jobs of its file are queued, then goes back to the frames' thread to be destroyed
-// there (a document's end touches the art caches).
+// lives while jobs of its file are queued and is destroyed here: no cache keys anything by a
+// copy's serial, so its end has nothing to drop.
 class ArtCache::Prefetcher {
 public:
     // A drawing to bake at the stage's scale on whole pixels and, unless large, to rasterise at
@@ -202,7 +202,6 @@ public:
     struct Done {
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
-        std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
         std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
         std::vector<std::tuple<unsigned long, std::string, Rectangle>> bounds; // measured on the copies
     };
@@ -215,8 +214,8 @@ public:
         }
         wake_.notify_all();
         thread_.join();
-        copies_.clear(); // on the owner's thread, which the art caches belong to
     }
+    static bool onThisThread() { return onPrefetchThread; }
     // Urgent jobs go before everything already queued.
     void add(Job job) {
         {
@@ -279,12 +278,13 @@ private:
     void run() {
         sched_param idle{};
         pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // only when the frames leave the core free
+        onPrefetchThread = true;
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-                if (stopping_) return;
+                if (stopping_) break;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
                 busy_ = true;
@@ -304,13 +304,17 @@ private:
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
+            std::shared_ptr<const SvgDocument> retired; // destroyed here, outside the lock
             std::lock_guard lock(mutex_);
             for (auto& one : made) (job.urgent ? done_.urgentRasters : done_.rasters).push_back(std::move(one));
             if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == job.path; }))
-                if (auto copy = copies_.extract(job.path)) done_.retired.push_back(std::move(copy.mapped()));
+                if (auto copy = copies_.extract(job.path)) retired = std::move(copy.mapped());
             busy_ = false;
         }
+        copies_.clear();
     }
+
+    static thread_local bool onPrefetchThread;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -320,6 +324,8 @@ private:
     std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
     std::thread thread_;                                              // last: starts once the rest is ready
 };
+
+thread_local bool ArtCache::Prefetcher::onPrefetchThread = false;
 
 Raster::~Raster() {
     if (surface) cairo_surface_destroy(surface);
@@ -353,6 +359,7 @@ ArtCache::~ArtCache() {
 ArtCache& ArtCache::current() { return *Runtime::current().singleton<ArtCache>(); }
 
 void ArtCache::forgetDocument(unsigned long serial) {
+    if (Prefetcher::onThisThread()) return; // its copies key nothing
     for (ArtCache* cache : liveCaches()) cache->dropDocument(serial);
 }
 
@@ -432,14 +439,28 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
                 nearest = &r;
             }
         });
-        if (nearest) {
+        // With a thread to make it, any raster of the drawing stands in; with none at all the
+        // drawing is left out of a few frames rather than stall one.
+        const bool canWait = prefetcher_ && !document.path().empty() && framesMissing_ < kMostFramesHeld;
+        if (!nearest && canWait) nearest = anyRasterOf(document.serial(), elementId, scale);
+        if (nearest || canWait) {
             // Made on the prefetch thread, when there is one, rather than in a later frame.
             if (prefetcher_ && prefetchAsked_.insert(key).second)
                 prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, bucket});
+            missedThisFrame_ = missedThisFrame_ || !nearest;
             return nearest;
         }
     }
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
+}
+
+const Raster* ArtCache::anyRasterOf(unsigned long serial, const std::string& elementId, double scale) {
+    const Raster* closest = nullptr;
+    forEachRasterOf(serial, elementId, kHitBucket, kBakedBucket, kHitCandidates, [&](int, const Raster& r) {
+        if (r.surface && (!closest || std::abs(std::log2(r.scale / scale)) < std::abs(std::log2(closest->scale / scale))))
+            closest = &r;
+    });
+    return closest;
 }
 
 const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string& elementId) {
@@ -501,6 +522,10 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         bool firstSight = !hasRasterOf(document, elementId);
         Matrix snapped = snappedMatrix(cell, step);
         Rectangle device = snapped.transformRect(b);
+        // ... unless too costly for the frame while a thread can make it (its bucket, asked below).
+        if (firstSight && prefetcher_ && !document.path().empty() && framesMissing_ < kMostFramesHeld &&
+            !affordable(device.width * device.height, document.serial()))
+            return {};
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height, document.serial()))) {
             sightings_[key] = frame_;
@@ -633,7 +658,6 @@ void ArtCache::adoptPrefetched() {
     // Art merely ahead of need must leave room for the next scene's.
     for (auto& [key, raster] : done.rasters)
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
-    done.retired.clear(); // here, on the frames' thread
     for (const auto& [serial, speed] : done.speeds) speedOf_.try_emplace(serial, speed);
     // Measuring a large file costs a frame: the frames' documents take what the copies measured.
     if (!done.bounds.empty()) {
@@ -679,6 +703,7 @@ void ArtCache::askAhead(const ArtRef& art, bool urgent) {
 }
 
 void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
+    if (&art != &firstArt_) firstArt_.insert(firstArt_.end(), art.begin(), art.end());
     for (const auto& one : art) {
         if (!one.document) continue;
         try {
@@ -702,15 +727,39 @@ void ArtCache::prepare(const std::vector<ArtRef>& art) {
     }
     // What was made for the scene now beginning stays while it shows; the one before need not.
     unpinPrepared();
+    sceneArt_ = std::exchange(nextSceneArt_, art);
     // Pushed to the front one by one: reversed so that the first given is made first.
     for (auto it = art.rbegin(); it != art.rend(); ++it)
         if (it->document && !it->document->path().empty()) askAhead(*it, true);
 }
 
+void ArtCache::setStageScale(double scaleX, double scaleY) {
+    if (scaleX == deviceScaleX_ && scaleY == deviceScaleY_) return;
+    deviceScaleX_ = scaleX;
+    deviceScaleY_ = scaleY;
+    restage(true);
+}
+
+void ArtCache::restage(bool now) {
+    if (now) prepareNow(firstArt_);
+    if (!prefetcher_) return;
+    // The scene showing first: asked last, it goes first.
+    std::vector<const std::vector<ArtRef>*> lists{&nextSceneArt_, &sceneArt_};
+    if (!now) lists.push_back(&firstArt_);
+    for (const auto* list : lists)
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (it->document && !it->document->path().empty()) askAhead(*it, true);
+}
+
 void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     ++frame_;
-    deviceScaleX_ = deviceScaleX;
-    deviceScaleY_ = deviceScaleY;
+    framesMissing_ = missedThisFrame_ ? framesMissing_ + 1 : 0;
+    missedThisFrame_ = false;
+    if (deviceScaleX != deviceScaleX_ || deviceScaleY != deviceScaleY_) {
+        deviceScaleX_ = deviceScaleX;
+        deviceScaleY_ = deviceScaleY;
+        restage(false);
+    }
     if (prefetcher_) adoptPrefetched();
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
@@ -766,6 +815,9 @@ void ArtCache::clear() {
     motionSightings_.clear();
     prefetchAsked_.clear();
     preparing_.clear();
+    firstArt_.clear();
+    sceneArt_.clear();
+    nextSceneArt_.clear();
     preparedKeys_.clear();
     shownPrepared_.clear();
     speedOf_.clear();

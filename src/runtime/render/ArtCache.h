@@ -97,6 +97,15 @@ public:
     void prepare(const std::vector<ArtRef>& art);
     // The same made at once on this thread: for what the first frame shows, before it is drawn.
     void prepareNow(const std::vector<ArtRef>& art);
+    // The stage's scale on the target the frames will draw at (a window's size, known before its
+    // first frame): what prepareNow made is made again at it at once, and what prepare asked for
+    // is asked again. A frame drawn at another scale than the last asks the same on its own.
+    void setStageScale(double scaleX, double scaleY);
+    // Whether this frame left out art that had nothing made to stand in for it, while the
+    // prefetch thread makes it: such a frame is not worth showing, the last one shown stays up.
+    // At most kMostFramesHeld frames running; then the art is made in the frame.
+    bool artMissing() const { return missedThisFrame_; }
+    static constexpr int kMostFramesHeld = 12;
     static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
@@ -163,6 +172,11 @@ private:
     void erase(std::map<Key, Entry>::iterator it);
     void adoptPrefetched();
     void askAhead(const ArtRef& art, bool urgent);
+    // Prepared art asked again at the stage's scale: the first frame's made at once when `now`.
+    void restage(bool now);
+    // A raster of the drawing at another scale or transform than the buckets (baked, for hit
+    // tests), the closest in scale to `scale`: a stand-in where no bucket has one.
+    const Raster* anyRasterOf(unsigned long serial, const std::string& elementId, double scale);
     // Kept pinned; `prepared` ones until the prepare after next (the scene they were made for has
     // ended).
     void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
@@ -194,6 +208,9 @@ private:
     std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
     FrameWork frameWork_;
     std::vector<ArtRef> preparing_; // asked before prefetching was on
+    std::vector<ArtRef> firstArt_, sceneArt_, nextSceneArt_; // prepareNow's, and the last two prepare's
+    bool missedThisFrame_ = false;
+    int framesMissing_ = 0; // frames running that missed art
     std::set<Key> preparedKeys_;  // made for the scene about to show
     std::set<Key> shownPrepared_; // ... and for the scene showing now
     int treeBakesThisFrame_ = 0;

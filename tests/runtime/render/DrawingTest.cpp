@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "runtime/core/Error.h"
@@ -331,6 +332,87 @@ TEST(ArtCache, ABucketTooCostlyForTheFrameIsMadeOnThePrefetchThreadWhileTheNeare
     }
     EXPECT_DOUBLE_EQ(made->scale, 64);
     EXPECT_EQ(made->alphaAt({70, 70}), 255) << "the dot";
+}
+
+TEST(ArtCache, AtANewStageScaleTheFirstFramesArtIsMadeAgainAtOnceAndTheScenesAskedAgain) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    cache.prepareNow({{doc, "ring"}});
+    cache.prepare({{doc, "dot"}});
+    // Stretched unevenly, as a window of another shape than the stage draws it.
+    const double sx = 1.875, sy = 1.40625;
+    cache.setStageScale(sx, sy);
+    const rt::Matrix onStage{sx, 0, 0, sy, 0, 0};
+    auto ready = [&](const std::string& element) {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, element, onStage);
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    EXPECT_TRUE(ready("ring")) << "the first frame's art, made before the frame";
+    for (int frame = 0; frame < 2000 && !ready("dot"); ++frame) {
+        cache.beginFrame(sx, sy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready("dot")) << "the next scene's, made again on the prefetch thread";
+    EXPECT_EQ(cache.frameWork().rasters, 0);
+}
+
+TEST(ArtCache, WhilePrefetchingAnyRasterOfADrawingStandsInForABucketTooCostly) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    // Baked at one transform only: it stands in for a bucket far too costly for the frame.
+    ASSERT_TRUE(cache.baked(*doc, "ring", rt::Matrix{2, 0, 0, 2, 0, 0}).raster);
+    const rt::Raster* standIn = cache.raster(*doc, "ring", 64);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NEAR(standIn->scale, 2, 0.01);
+    EXPECT_FALSE(cache.artMissing());
+
+}
+
+TEST(ArtCache, WhilePrefetchingArtWithNothingToStandInIsLeftOutOfFramesUntilMade) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache; // nothing timed yet: guessed far too costly for a frame
+    cache.prefetchFiles(true);
+    // The dot never drawn: nothing stands in, so the frame leaves it out rather than stall.
+    cache.beginFrame();
+    EXPECT_EQ(cache.raster(*doc, "dot", 64), nullptr);
+    EXPECT_TRUE(cache.artMissing());
+    EXPECT_EQ(cache.frameWork().rasters, 0);
+    const size_t entries = cache.entries();
+    for (int frame = 0; frame < 5000 && cache.entries() == entries; ++frame) { // frames without it
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cache.beginFrame();
+    }
+    const rt::Raster* made = cache.raster(*doc, "dot", 64);
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "made on the prefetch thread";
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->scale, 64);
+    EXPECT_FALSE(cache.artMissing());
+}
+
+TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    const std::string gone = testing::TempDir() + "/gone.svg";
+    std::filesystem::copy_file(kFixtures + "ring.svg", gone, std::filesystem::copy_options::overwrite_existing);
+    auto loaded = rt::SvgDocument::load(gone);
+    std::filesystem::remove(gone); // the thread's own copy fails to open
+    int held = 0;
+    const rt::Raster* made = nullptr;
+    for (; held <= rt::ArtCache::kMostFramesHeld + 1 && !made; ++held) {
+        cache.beginFrame();
+        made = cache.raster(*loaded, "dot", 64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(held, rt::ArtCache::kMostFramesHeld + 1);
 }
 
 } // namespace
