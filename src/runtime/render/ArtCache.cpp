@@ -486,19 +486,28 @@ const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& e
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
+std::list<ArtCache::Key>& ArtCache::lruOf(const Key& key) {
+    return std::get<2>(key) == kMotionBucket ? motionLru_ : lru_;
+}
+
 ArtCache::Entry* ArtCache::find(const Key& key) {
     auto found = entries_.find(key);
     if (found == entries_.end()) return nullptr;
-    lru_.splice(lru_.begin(), lru_, found->second.lru);
+    auto& lru = lruOf(key);
+    lru.splice(lru.begin(), lru, found->second.lru);
+    found->second.lastUsed = frame_;
     return &found->second;
 }
 
 const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     bytes_ += made->bytes();
-    lru_.push_front(key);
+    if (std::get<2>(key) == kMotionBucket) motionBytes_ += made->bytes();
+    auto& lru = lruOf(key);
+    lru.push_front(key);
     auto& entry = entries_[key];
     entry.raster = std::move(made);
-    entry.lru = lru_.begin();
+    entry.lru = lru.begin();
+    entry.lastUsed = frame_;
     const Raster* result = entry.raster->surface ? entry.raster.get() : nullptr;
     trim(key);
     return result;
@@ -776,9 +785,23 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
 void ArtCache::setByteBudget(size_t bytes) {
     budget_ = bytes;
     if (!lru_.empty()) trim(lru_.front());
+    if (!motionLru_.empty()) trim(motionLru_.front());
 }
 
 void ArtCache::trim(const Key& keep) {
+    // Still art long unused goes first; then motion rasters, to one another always, to still art
+    // beyond their own share.
+    const bool motion = std::get<2>(keep) == kMotionBucket;
+    while (bytes_ > budget_ && lru_.size() > 1 && lru_.back() != keep) {
+        auto stale = entries_.find(lru_.back());
+        if (stale->second.lastUsed + kStaleFrames >= frame_ || (stale->second.pinned && pinnedBytes_ <= budget_ / 2))
+            break;
+        erase(stale);
+    }
+    while (bytes_ > budget_ && !motionLru_.empty() && motionLru_.back() != keep &&
+           (motion || motionBytes_ > motionByteBudget()))
+        erase(entries_.find(motionLru_.back()));
+    if (motion) return;
     size_t spared = 0; // pinned rasters passed over, moved to the front
     while (bytes_ > budget_ && lru_.size() > 1 + spared) {
         Key victim = lru_.back();
@@ -796,7 +819,8 @@ void ArtCache::trim(const Key& keep) {
 void ArtCache::erase(std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.raster->bytes();
     if (it->second.pinned) pinnedBytes_ -= it->second.raster->bytes();
-    lru_.erase(it->second.lru);
+    if (std::get<2>(it->first) == kMotionBucket) motionBytes_ -= it->second.raster->bytes();
+    lruOf(it->first).erase(it->second.lru);
     entries_.erase(it);
 }
 
@@ -824,7 +848,9 @@ void ArtCache::clear() {
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();
+    motionLru_.clear();
     bytes_ = 0;
+    motionBytes_ = 0;
     pinnedBytes_ = 0;
 }
 

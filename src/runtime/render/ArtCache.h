@@ -139,9 +139,16 @@ public:
     // at a fixed, moderate scale.
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
+    // Everything held, within the bound. Rasters of drawings in motion push out only still art
+    // unused for kStaleFrames (never what the frames draw from); still art pushes them out down to a
+    // share of their own.
     size_t bytes() const { return bytes_; }
+    size_t motionBytes() const { return motionBytes_; }
     size_t entries() const { return entries_.size(); }
     size_t byteBudget() const { return budget_; }
+    size_t motionByteBudget() const { return budget_ / kMotionShare; }
+    static constexpr size_t kMotionShare = 4;
+    static constexpr unsigned long kStaleFrames = 24;
     // Drops the least recently used rasters until within the new bound.
     void setByteBudget(size_t bytes);
     void clear();
@@ -154,6 +161,7 @@ private:
         std::unique_ptr<Raster> raster;
         std::list<Key>::iterator lru;
         bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
+        unsigned long lastUsed = 0; // frame
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
     // At most `most` of the drawing's rasters already made whose bucket (or kind) is in
@@ -189,7 +197,10 @@ private:
     size_t bytes_ = 0;
     size_t pinnedBytes_ = 0;
     std::map<Key, Entry> entries_;
-    std::list<Key> lru_; // most recent first
+    std::list<Key> lru_;       // still art, most recent first
+    std::list<Key> motionLru_; // motion rasters, most recent first
+    size_t motionBytes_ = 0;
+    std::list<Key>& lruOf(const Key& key);
     std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
     struct TreeSighting {
         unsigned long last = 0;
