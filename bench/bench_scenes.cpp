@@ -168,13 +168,14 @@ int main(int argc, char** argv) {
             cairo_surface_flush(surface.get());
             const auto drawn = Clock::now();
             for (const rt::PixelRect& r : damage.rects()) unshown.add(r);
-            if (rt::ArtCache::current().artMissing()) {
+            const bool shown = !rt::ArtCache::current().artMissing();
+            if (!shown) {
                 ++held; // the window keeps the last picture up
             } else if (!unshown.empty()) {
                 const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
                 const int stride = cairo_image_surface_get_stride(surface.get());
-                const rt::DamageRegion shown = std::exchange(unshown, rt::DamageRegion({0, 0, width, height}));
-                for (const rt::PixelRect& r : shown.rects())
+                const rt::DamageRegion uploaded = std::exchange(unshown, rt::DamageRegion({0, 0, width, height}));
+                for (const rt::PixelRect& r : uploaded.rects())
                     for (int y = r.y; y < r.y + r.height; ++y) {
                         const size_t at = (static_cast<size_t>(y) * width + r.x) * 4, bytes = static_cast<size_t>(r.width) * 4;
                         std::memcpy(&texture[at], pixels + static_cast<ptrdiff_t>(y) * stride + r.x * 4, bytes);
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
             stats.record(sceneName(), ms);
             drawing.record(sceneName(), std::chrono::duration<double, std::milli>(drawn - ticked).count());
             presenting.record(sceneName(), std::chrono::duration<double, std::milli>(now - drawn).count());
-            if (verify && frames % 10 == 0) {
+            if (verify && shown && frames % 10 == 0) { // a frame held back is not seen
                 rt::SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
                 cairo_t* wholeCr = cairo_create(whole.get());
                 rt::Renderer(wholeCr).drawStage(stage, scaleX, scaleY);

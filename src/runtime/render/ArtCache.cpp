@@ -40,7 +40,6 @@ constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
 constexpr int kNoBucket = INT_MIN;
-constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
@@ -171,6 +170,8 @@ constexpr int kMotionBucket = INT_MIN + 4;
 constexpr size_t kMotionSightings = 16384;
 constexpr int kMotionFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
 
+std::array<int64_t, 6> wide(const std::array<int, 6>& cell) { return {cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]}; }
+
 bool tooBigToBake(const Rectangle& device) {
     return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
            device.height > kMaxRasterSide;
@@ -190,6 +191,7 @@ public:
         unsigned long serial = 0; // of the frames' thread's document
         std::string path;
         std::string elementId;
+        uint32_t element = 0; // interned by the frames' thread's cache
         double scaleX = 1, scaleY = 1;
         bool urgent = false; // asked for the next scene, not just ahead of need
         int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
@@ -242,18 +244,19 @@ public:
     static std::vector<std::pair<Key, std::unique_ptr<Raster>>> makeAhead(const SvgDocument& copy, const Job& job) {
         const unsigned long serial = job.serial;
         const std::string& elementId = job.elementId;
+        const uint32_t element = job.element;
         const double scaleX = job.scaleX, scaleY = job.scaleY;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> made;
         std::string error;
         if (job.bucket != kNoBucket) {
             auto raster = rasterise(copy, elementId, std::pow(2.0, job.bucket / 4.0), &error);
-            if (error.empty()) made.emplace_back(Key{serial, elementId, job.bucket, {}}, std::move(raster));
+            if (error.empty()) made.emplace_back(Key{serial, element, job.bucket, {}}, std::move(raster));
             return made;
         }
         if (job.bakedCell) {
             const auto& [cell, step] = *job.bakedCell;
             auto raster = bake(copy, elementId, snappedMatrix(cell, step), &error);
-            if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
+            if (error.empty()) made.emplace_back(Key{serial, element, kBakedBucket, wide(cell)}, std::move(raster));
             return made;
         }
         const Rectangle b = copy.bounds(elementId);
@@ -264,13 +267,13 @@ public:
         const Matrix snapped = snappedMatrix(cell, step);
         if (tooBigToBake(snapped.transformRect(b))) return made;
         auto raster = bake(copy, elementId, snapped, &error);
-        if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
+        if (error.empty()) made.emplace_back(Key{serial, element, kBakedBucket, wide(cell)}, std::move(raster));
         // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
         // drawing that grows or turns, until its own raster is made.
         if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) return made;
         const int bucket = bucketOf(std::max(scaleX, scaleY));
         raster = rasterise(copy, elementId, std::pow(2.0, bucket / 4.0), &error);
-        if (error.empty()) made.emplace_back(Key{serial, elementId, bucket, {}}, std::move(raster));
+        if (error.empty()) made.emplace_back(Key{serial, element, bucket, {}}, std::move(raster));
         return made;
     }
 
@@ -365,20 +368,40 @@ void ArtCache::forgetDocument(unsigned long serial) {
 
 double ArtCache::bucketScale(double deviceScale) { return std::pow(2.0, bucketOf(deviceScale) / 4.0); }
 
+size_t ArtCache::KeyHash::operator()(const Key& key) const {
+    uint64_t h = key.document * 0x9e3779b97f4a7c15ULL ^ (uint64_t{key.element} << 32 | uint32_t(key.bucket));
+    for (int64_t v : key.cell) h = (h ^ uint64_t(v)) * 0x100000001b3ULL;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+uint32_t ArtCache::elementOf(const std::string& elementId) {
+    if (elementId.empty()) return 0;
+    auto [it, fresh] = elementIds_.try_emplace(elementId, static_cast<uint32_t>(elementNames_.size()));
+    if (fresh) elementNames_.push_back(elementId);
+    return it->second;
+}
+
+namespace {
+// Rasters of a drawing are found through its own list; motion rasters and subtrees only by their key.
+bool listedByDrawing(int bucket) { return bucket != kMotionBucket && bucket != kTreeBucket; }
+} // namespace
+
 template <class Visit>
-void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket,
-                               size_t most, Visit visit) {
-    for (auto it = entries_.lower_bound(Key{serial, elementId, fromBucket, {}});
-         most > 0 && it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId &&
-         std::get<2>(it->first) <= toBucket;
-         ++it, --most)
-        visit(std::get<2>(it->first), *it->second.raster);
+void ArtCache::forEachRasterOf(unsigned long serial, uint32_t element, int fromBucket, int toBucket, size_t most,
+                               Visit visit) {
+    auto list = rastersOf_.find(Key{serial, element, 0, {}});
+    if (list == rastersOf_.end()) return;
+    for (const Key& key : list->second) {
+        if (most == 0) return;
+        if (key.bucket < fromBucket || key.bucket > toBucket) continue;
+        visit(key.bucket, *entries_.find(key)->second.raster);
+        --most;
+    }
 }
 
 bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& elementId) {
-    bool any = false;
-    forEachRasterOf(document.serial(), elementId, INT_MIN, INT_MAX, 1, [&](int, const Raster&) { any = true; });
-    return any;
+    auto list = rastersOf_.find(Key{document.serial(), elementOf(elementId), 0, {}});
+    return list != rastersOf_.end() && !list->second.empty();
 }
 
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
@@ -402,7 +425,7 @@ const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::uni
     noteWork(key, ms);
     if (const double pixels = double(made->width) * made->height; pixels >= kTimedPixels) {
         msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
-        if (std::get<0>(key) != kTreeDocument) speedOf_[std::get<0>(key)] = ms / pixels;
+        if (key.bucket != kTreeBucket) speedOf_[key.document] = ms / pixels;
     }
     return insert(key, std::move(made));
 }
@@ -412,11 +435,12 @@ void ArtCache::noteWork(const Key& key, double ms) {
     frameWork_.ms += ms;
     if (ms < frameWork_.slowestMs) return;
     frameWork_.slowestMs = ms;
-    std::string file = std::to_string(std::get<0>(key));
-    for (const auto& doc : SvgDocument::loadedFiles())
-        if (doc->serial() == std::get<0>(key)) file = doc->path();
-    const int bucket = std::get<2>(key);
-    frameWork_.slowest = file + "#" + std::get<1>(key) +
+    const int bucket = key.bucket;
+    std::string file = bucket == kTreeBucket ? "" : std::to_string(key.document);
+    if (bucket != kTreeBucket)
+        for (const auto& doc : SvgDocument::loadedFiles())
+            if (doc->serial() == key.document) file = doc->path();
+    frameWork_.slowest = file + "#" + elementNames_[key.element] +
                          (bucket == kTreeBucket ? " (subtree)" : bucket == kHitBucket      ? " (hit test)"
                           : bucket == kBakedBucket ? " (baked)"
                                                    : " (bucket " + std::to_string(bucket) + ")");
@@ -424,14 +448,15 @@ void ArtCache::noteWork(const Key& key, double ms) {
 
 const Raster* ArtCache::raster(const SvgDocument& document, const std::string& elementId, double deviceScale) {
     int bucket = bucketOf(deviceScale);
-    Key key{document.serial(), elementId, bucket, {}};
+    const uint32_t element = elementOf(elementId);
+    Key key{document.serial(), element, bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     const Rectangle b = document.bounds(elementId);
     const double scale = std::pow(2.0, bucket / 4.0);
     if (!affordable(b.width * b.height * scale * scale, document.serial())) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
-        forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
+        forEachRasterOf(document.serial(), element, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
             if (!r.surface) return;
             int d = std::abs(other - bucket) * 2 - (other > bucket); // finer wins a tie
             if (d < distance) {
@@ -442,11 +467,11 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
         // With a thread to make it, any raster of the drawing stands in; with none at all the
         // drawing is left out of a few frames rather than stall one.
         const bool canWait = prefetcher_ && !document.path().empty() && framesMissing_ < kMostFramesHeld;
-        if (!nearest && canWait) nearest = anyRasterOf(document.serial(), elementId, scale);
+        if (!nearest && canWait) nearest = anyRasterOf(document.serial(), element, scale);
         if (nearest || canWait) {
             // Made on the prefetch thread, when there is one, rather than in a later frame.
             if (prefetcher_ && prefetchAsked_.insert(key).second)
-                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, bucket});
+                prefetcher_->add({document.serial(), document.path(), elementId, element, 1, 1, true, bucket});
             missedThisFrame_ = missedThisFrame_ || !nearest;
             return nearest;
         }
@@ -454,9 +479,9 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
-const Raster* ArtCache::anyRasterOf(unsigned long serial, const std::string& elementId, double scale) {
+const Raster* ArtCache::anyRasterOf(unsigned long serial, uint32_t element, double scale) {
     const Raster* closest = nullptr;
-    forEachRasterOf(serial, elementId, kHitBucket, kBakedBucket, kHitCandidates, [&](int, const Raster& r) {
+    forEachRasterOf(serial, element, kHitBucket, kBakedBucket, kHitCandidates, [&](int, const Raster& r) {
         if (r.surface && (!closest || std::abs(std::log2(r.scale / scale)) < std::abs(std::log2(closest->scale / scale))))
             closest = &r;
     });
@@ -469,9 +494,10 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
     auto consider = [&](int, const Raster& r) {
         if (r.surface && r.scale >= kMinHitScale && (!finest || r.scale > finest->scale)) finest = &r;
     };
-    forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, consider);
+    const uint32_t element = elementOf(elementId);
+    forEachRasterOf(document.serial(), element, kMinBucket, kMaxBucket, SIZE_MAX, consider);
     if (!finest) // a drawing in motion has many baked rasters: a few are enough to look at
-        forEachRasterOf(document.serial(), elementId, kHitBucket, kBakedBucket, kHitCandidates, consider);
+        forEachRasterOf(document.serial(), element, kHitBucket, kBakedBucket, kHitCandidates, consider);
     if (finest) return finest;
     // Small drawings get a finer raster so that thin parts still have pixels.
     Rectangle b = document.bounds(elementId);
@@ -481,13 +507,13 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
 }
 
 const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale) {
-    Key key{document.serial(), elementId, bucket, {}};
+    Key key{document.serial(), elementOf(elementId), bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
 }
 
 std::list<ArtCache::Key>& ArtCache::lruOf(const Key& key) {
-    return std::get<2>(key) == kMotionBucket ? motionLru_ : lru_;
+    return key.bucket == kMotionBucket ? motionLru_ : lru_;
 }
 
 ArtCache::Entry* ArtCache::find(const Key& key) {
@@ -501,7 +527,9 @@ ArtCache::Entry* ArtCache::find(const Key& key) {
 
 const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     bytes_ += made->bytes();
-    if (std::get<2>(key) == kMotionBucket) motionBytes_ += made->bytes();
+    if (key.bucket == kMotionBucket) motionBytes_ += made->bytes();
+    if (listedByDrawing(key.bucket) && !entries_.count(key))
+        rastersOf_[Key{key.document, key.element, 0, {}}].push_back(key);
     auto& lru = lruOf(key);
     lru.push_front(key);
     auto& entry = entries_[key];
@@ -520,7 +548,8 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     double step = 1;
     if (!bakeCell(b, m, cell, step)) return {};
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    Key key{document.serial(), elementId, kBakedBucket, cell};
+    const uint32_t element = elementOf(elementId);
+    Key key{document.serial(), element, kBakedBucket, wide(cell)};
 
     Entry* entry = find(key);
     if (!entry) {
@@ -540,7 +569,7 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
             sightings_[key] = frame_;
             // A still drawing too costly for any frame is baked on the prefetch thread instead.
             if (steady && !inMotion && prefetcher_ && !tooBigToBake(device) && prefetchAsked_.insert(key).second)
-                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, kNoBucket,
+                prefetcher_->add({document.serial(), document.path(), elementId, element, 1, 1, true, kNoBucket,
                                   std::pair{cell, step}});
             return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
@@ -557,22 +586,23 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
 
 Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
                         const Matrix& m) {
+    const uint32_t element = elementOf(elementId);
     auto source = [&]() -> const Raster* {
         // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
         // serves without a new rasterisation.
         const int bucket = bucketOf(deviceScaleOf(m));
         int finer = INT_MIN;
-        forEachRasterOf(document.serial(), elementId, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
+        forEachRasterOf(document.serial(), element, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
                         [&](int other, const Raster& r) {
-                            if (r.surface && finer == INT_MIN) finer = other;
+                            if (r.surface && (finer == INT_MIN || other < finer)) finer = other;
                         });
-        if (finer != INT_MIN) return find(Key{document.serial(), elementId, finer, {}})->raster.get();
+        if (finer != INT_MIN) return find(Key{document.serial(), element, finer, {}})->raster.get();
         return raster(document, elementId, deviceScaleOf(m));
     };
-    const double reach = motion_.reach(document.serial(), elementId, source);
+    const double reach = motion_.reach(document.serial(), element, source);
     auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
     if (!place) return {};
-    Key key{document.serial(), elementId, kMotionBucket, place->cell};
+    Key key{document.serial(), element, kMotionBucket, wide(place->cell)};
     Entry* entry = find(key);
     if (!entry) {
         // A step seen once is resampled directly: a drawing that grows and turns at once, never
@@ -608,10 +638,8 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
     // translation, which the blit supplies.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
     const double exact[6] = {m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
-    std::string id(sizeof signature + sizeof exact, '\0');
-    std::memcpy(id.data(), &signature, sizeof signature);
-    std::memcpy(id.data() + sizeof signature, exact, sizeof exact);
-    Key key{kTreeDocument, std::move(id), kTreeBucket, {}};
+    Key key{signature, 0, kTreeBucket, {}};
+    std::memcpy(key.cell.data(), exact, sizeof exact);
 
     Entry* entry = find(key);
     if (!entry) {
@@ -705,10 +733,11 @@ void ArtCache::unpinPrepared() {
 void ArtCache::askAhead(const ArtRef& art, bool urgent) {
     const SvgDocument& document = *art.document;
     // Asked once per drawing and stage scale (the bucket stands for the scale).
-    Key asked{document.serial(), art.elementId, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
-              {static_cast<int>(std::lround(deviceScaleX_ * 1000)), static_cast<int>(std::lround(deviceScaleY_ * 1000))}};
+    const uint32_t element = elementOf(art.elementId);
+    Key asked{document.serial(), element, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
+              {std::lround(deviceScaleX_ * 1000), std::lround(deviceScaleY_ * 1000)}};
     if (!prefetchAsked_.insert(asked).second && !urgent) return;
-    prefetcher_->add({document.serial(), document.path(), art.elementId, deviceScaleX_, deviceScaleY_, urgent});
+    prefetcher_->add({document.serial(), document.path(), art.elementId, element, deviceScaleX_, deviceScaleY_, urgent});
 }
 
 void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
@@ -717,8 +746,8 @@ void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
         if (!one.document) continue;
         try {
             for (auto& [key, raster] : Prefetcher::makeAhead(
-                     *one.document, {one.document->serial(), one.document->path(), one.elementId, deviceScaleX_,
-                                     deviceScaleY_}))
+                     *one.document, {one.document->serial(), one.document->path(), one.elementId,
+                                     elementOf(one.elementId), deviceScaleX_, deviceScaleY_}))
                 adopt(std::move(key), std::move(raster), true);
         } catch (const std::exception& e) {
             trace(std::string("artError: ") + e.what());
@@ -791,7 +820,7 @@ void ArtCache::setByteBudget(size_t bytes) {
 void ArtCache::trim(const Key& keep) {
     // Still art long unused goes first; then motion rasters, to one another always, to still art
     // beyond their own share.
-    const bool motion = std::get<2>(keep) == kMotionBucket;
+    const bool motion = keep.bucket == kMotionBucket;
     while (bytes_ > budget_ && lru_.size() > 1 && lru_.back() != keep) {
         auto stale = entries_.find(lru_.back());
         if (stale->second.lastUsed + kStaleFrames >= frame_ || (stale->second.pinned && pinnedBytes_ <= budget_ / 2))
@@ -816,26 +845,33 @@ void ArtCache::trim(const Key& keep) {
     }
 }
 
-void ArtCache::erase(std::map<Key, Entry>::iterator it) {
+void ArtCache::erase(Entries::iterator it) {
     bytes_ -= it->second.raster->bytes();
     if (it->second.pinned) pinnedBytes_ -= it->second.raster->bytes();
-    if (std::get<2>(it->first) == kMotionBucket) motionBytes_ -= it->second.raster->bytes();
-    lruOf(it->first).erase(it->second.lru);
+    const Key& key = it->first;
+    if (key.bucket == kMotionBucket) motionBytes_ -= it->second.raster->bytes();
+    if (listedByDrawing(key.bucket)) {
+        auto list = rastersOf_.find(Key{key.document, key.element, 0, {}});
+        auto& keys = list->second;
+        *std::find(keys.begin(), keys.end(), key) = keys.back();
+        keys.pop_back();
+        if (keys.empty()) rastersOf_.erase(list);
+    }
+    lruOf(key).erase(it->second.lru);
     entries_.erase(it);
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
     speedOf_.erase(serial);
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (std::get<0>(it->first) == serial)
-            erase(it++);
-        else
-            ++it;
-    }
+    std::vector<Key> dropped;
+    for (const auto& [key, entry] : entries_)
+        if (key.document == serial && key.bucket != kTreeBucket) dropped.push_back(key);
+    for (const Key& key : dropped) erase(entries_.find(key));
 }
 
 void ArtCache::clear() {
     entries_.clear();
+    rastersOf_.clear();
     motionSightings_.clear();
     prefetchAsked_.clear();
     preparing_.clear();

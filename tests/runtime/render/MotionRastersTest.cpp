@@ -218,8 +218,9 @@ TEST(MotionRasters, TurningDrawingsTakeOnlyTheRoomStillArtInUseLeavesAndGiveWayT
         for (int i = 0; i < 200; ++i) {
             cache.beginFrame();
             cache.baked(*doc, "ring", turned(i), true);
-            if (i % 8 == 0) // drawn now and then, as art of the scene is
+            if (i % 8 == 0) { // drawn now and then, as art of the scene is
                 ASSERT_EQ(cache.baked(*doc, "dot", still).raster, dot) << "the still drawing kept, frame " << i;
+            }
         }
     EXPECT_GT(cache.motionBytes(), cache.motionByteBudget()) << "free room taken";
     EXPECT_LE(cache.bytes(), cache.byteBudget());
