@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         runtime.stagePtr()->addChild(rt::Library::create("GameMain"));
 
         const auto& stage = runtime.stage();
-        const double scaleX = width / stage.stageWidth(), scaleY = height / stage.stageHeight();
+        const double scaleX = double(width) / stage.stageWidth(), scaleY = double(height) / stage.stageHeight();
         rt::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
