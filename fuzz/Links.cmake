@@ -2,6 +2,7 @@
 # input, so that it builds and runs without the layers above. Unlisted targets link the game.
 set(fuzz_links_consent game_dialogs)
 set(fuzz_links_localization corvane)
+set(fuzz_links_svg rt)
 
 function(fuzz_link_libraries target name)
   if(DEFINED fuzz_links_${name})

@@ -9,8 +9,10 @@
 #include "Answers.h"
 #include "ApiRoutes.h"
 #include "Catalogue.h"
+#include "ConnectionThreads.h"
 #include "Devices.h"
 #include "Faults.h"
+#include "Framing.h"
 #include "Front.h"
 #include "Options.h"
 #include "RequestLog.h"
@@ -21,6 +23,8 @@ using namespace devserver;
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr size_t kMostBody = 64 * 1024;     // every form the clients post is small
+constexpr size_t kMostConnections = 512;   // clients served at once, per side
 
 int bindLoopback(httplib::Server& server, int port) {
     if (port == 0) return server.bind_to_any_port(kLoopback);
@@ -66,8 +70,13 @@ int main(int argc, char** argv) {
                         options.keyFile.string() + " (make them with scripts/devcert)");
         httplib::Server web;
 
-        // Every form the clients post is small; anything bigger is refused rather than buffered.
-        for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) server->set_payload_max_length(64 * 1024);
+        // A bigger body is refused rather than buffered, and a body that cannot be delimited is
+        // refused before anything waits for it; slow clients never hold up the others.
+        for (httplib::Server* server : {static_cast<httplib::Server*>(&api), &web}) {
+            server->set_payload_max_length(kMostBody);
+            server->set_pre_routing_handler(refuseBadFraming(kMostBody));
+            server->new_task_queue = [] { return new ConnectionThreads(kMostConnections); };
+        }
 
         const int apiPort = bindLoopback(api, options.apiPort);
         if (apiPort <= 0) return fail("cannot listen on " + std::string(kLoopback) + ":" + std::to_string(options.apiPort));

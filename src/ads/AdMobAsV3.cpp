@@ -369,8 +369,13 @@ bool AdMobAsV3::showNow() {
     return true;
 }
 
+// The refusal is announced during the call: the title subscribes before it asks.
 void AdMobAsV3::showInterstitialAd(bool withOverlay) {
-    if (!showAds) return;
+    if (!showAds) {
+        log("no interstitial while adverts are off");
+        announce(FAILED_LOAD);
+        return;
+    }
     log("pending interstitial showed!");
     if (!withOverlay) {
         if (!showNow()) {

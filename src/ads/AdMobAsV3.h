@@ -58,6 +58,7 @@ public:
 
     void loadInterstitialAd(bool autoDisplay = true, int maxDelaySecond = 0, bool preload = false);
     bool isInterstitialReady();
+    // Ends in FAILED_LOAD or SCREEN_DISMISSED on every path; FAILED_LOAD at once while showAds is off.
     void showInterstitialAd(bool withOverlay = false);
     void timerHandlerEndDestroyBannerStart(int ms = 0);
     void setPreloadInterstitial(bool preload) { _preloadInterstitial = preload; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "corvane/utils/SharedFolders.h"
 #include "runtime/assets/Library.h"
 #include "runtime/platform/ApplicationDescriptor.h"
 
@@ -45,6 +46,7 @@ rt::ProductInfo productInfo(const fs::path& assetsFolder) {
     rt::ProductInfo info;
     info.name = lowercase(descriptor->filename);
     info.storageFolder = info.name;
+    info.sharedFolder = corvane::SharedFolders::NAME;
     info.windowTitle = descriptor->text({"initialWindow", "title"}).value_or(descriptor->name);
     info.assetsDir = assetsDir;
     info.descriptorFile = descriptorFile;

@@ -22,9 +22,10 @@ double toNumber(const std::string& flag, const std::string& text) {
 
 const char* usage() {
     return "usage:\n"
-           "  puppysalon [--fullscreen] [--autoplay] [--stats]\n"
-           "                                             the game in a window (the built-in player plays it;\n"
-           "                                             --stats prints frame times per scene at the end)\n"
+           "  puppysalon [--window | --fullscreen] [--autoplay] [--stats]\n"
+           "                                             the game on the whole screen, or in a window\n"
+           "                                             (the built-in player plays it; --stats prints\n"
+           "                                             frame times per scene at the end)\n"
            "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR] [--realtime]\n"
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time, as fast as it can or, with\n"
@@ -37,7 +38,8 @@ const char* usage() {
            "  puppysalon --render-symbol NAME [--frame N] [--scale S] [--transparent] --out FILE.png\n"
            "  puppysalon --list-symbols\n"
            "  puppysalon --version\n"
-           "  any of them: --log FILE                    the debug log into FILE instead of stderr\n"
+           "  any of them: --log FILE                    the debug log into FILE\n"
+           "               --verbose                     the debug log on stderr (else only warnings and errors)\n"
            "assets: $PUPPY_ASSETS, else ../share/puppysalon/ from the program's folder;\n"
            "settings: $PUPPY_CONFIG, else settings.json in the assets folder\n";
 }
@@ -81,6 +83,8 @@ Options parseCommandLine(int argc, char** argv) {
         else if (arg == "--list-symbols") setMode(Mode::ListSymbols, arg);
         else if (arg == "--log") o.logFile = value();
         else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--window") o.windowed = true;
+        else if (arg == "--verbose") o.verbose = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--monkey") {
             const std::string seed = value();
@@ -96,6 +100,9 @@ Options parseCommandLine(int argc, char** argv) {
     if (o.autoplay && o.mode != Mode::Headless && o.mode != Mode::Window)
         throw std::invalid_argument("--autoplay goes with the window or --headless");
     if (o.stats && o.mode != Mode::Window) throw std::invalid_argument("--stats goes with the window");
+    if (o.fullscreen && o.windowed) throw std::invalid_argument("--window and --fullscreen are one or the other");
+    if ((o.fullscreen || o.windowed) && o.mode != Mode::Window)
+        throw std::invalid_argument("--window and --fullscreen go with the window");
     if (o.realtime && o.mode != Mode::Headless) throw std::invalid_argument("--realtime goes with --headless");
     if ((o.monkeySeed || !o.replayFile.empty()) && o.mode != Mode::Headless)
         throw std::invalid_argument("--monkey and --replay go with --headless");

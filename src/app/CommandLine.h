@@ -19,7 +19,9 @@ struct Options {
     std::string out;
     bool transparent = false;
     std::string logFile;
-    bool fullscreen = false;
+    bool fullscreen = false; // --fullscreen: the whole screen from the start
+    bool windowed = false;   // --window: a window, whatever the game asks for
+    bool verbose = false;    // --verbose: the whole debug log on standard error
     bool stats = false; // window: frame times per scene printed at the end
     std::optional<uint64_t> monkeySeed; // headless: the random player
     std::string replayFile;             // headless: plays a recorded input back

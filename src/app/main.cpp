@@ -17,6 +17,7 @@
 #include "corvane/extension/DesktopDevicePlugin.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
@@ -55,8 +56,7 @@ void openLog(rt::Runtime& runtime, const app::Options& options) {
 
 // Settings and the sound backend: SDL_mixer in the window, the fake backend headless (no device is
 // needed there, and its sounds end on the virtual clock).
-void setUpPlatform(rt::Runtime& runtime, const app::Options& options, bool withSoundDevice) {
-    openLog(runtime, options);
+void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
     rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
     const double artMb = rt::Settings::current().number(rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb);
     if (std::isfinite(artMb)) rt::ArtCache::current().setByteBudget(static_cast<size_t>(std::clamp(artMb, 8.0, 4096.0)) << 20);
@@ -90,11 +90,14 @@ std::string sceneName() {
 
 int runWindow(const app::Options& options) {
     rt::Runtime runtime(runtimeOptions(true));
-    setUpPlatform(runtime, options, true);
-    startGame(runtime);
+    openLog(runtime, options);
     rt::WindowOptions wo;
-    wo.fullscreen = options.fullscreen;
-    rt::Window window(runtime, wo);
+    wo.screen = options.fullscreen ? rt::ScreenChoice::FullScreen
+                : options.windowed ? rt::ScreenChoice::Window
+                                   : rt::ScreenChoice::FollowStage;
+    rt::Window window(runtime, wo); // first: without a display nothing else is worth starting
+    setUpPlatform(runtime, true);
+    startGame(runtime);
     rt::FrameStats stats;
     auto record = [&stats, &options](double ms) {
         if (options.stats) stats.record(sceneName(), ms);
@@ -141,7 +144,8 @@ void followWallClock(rt::Runtime& runtime) {
 
 int runHeadless(const app::Options& options) {
     rt::Runtime runtime(runtimeOptions(false));
-    setUpPlatform(runtime, options, false);
+    openLog(runtime, options);
+    setUpPlatform(runtime, false);
     if (options.autoplay && !app::autoplay()) {
         std::cerr << "autoplay: not available\n";
         return 2;
@@ -196,6 +200,7 @@ int main(int argc, char** argv) {
         std::cerr << "puppysalon: " << e.what() << "\n" << app::usage();
         return 64;
     }
+    rt::setVerboseStandardError(options.verbose);
     try {
         switch (options.mode) {
         case app::Mode::Help: std::cout << app::usage(); return 0;
@@ -205,6 +210,9 @@ int main(int argc, char** argv) {
         case app::Mode::RenderSymbol: return renderSymbol(options);
         case app::Mode::ListSymbols: return listSymbols(options);
         }
+    } catch (const rt::NoDisplay& e) {
+        std::cerr << "puppysalon: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "puppysalon: " << e.what() << "\n";
         return 1;

@@ -4,6 +4,7 @@
 #include "corvane/Path.h"
 #include "corvane/Requests.h"
 #include "corvane/extension/CorvaneExtension.h"
+#include "corvane/utils/SharedFolders.h"
 #include "corvane/utils/StorageInstalledGames.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Event.h"
@@ -210,15 +211,17 @@ void Corvane::init(const std::string& key, int bannerVersionA, int bannerAlignA)
     log(VERSION_LINE);
     s.inited = true;
 
+    SharedFolders::takeOverOldPlaces();
     s.storageInstalledGames = std::make_unique<StorageInstalledGames>(key);
     s.moreGamesApp = s.listFactory(key, clickGame);
     if (s.moreGamesApp->hasGames()) s.moreGamesEnable = true;
     listen(s);
-    runAuthGate();
+    // With the network switched off the library keeps its records on the device and asks nothing.
+    if (rt::networkOn()) runAuthGate();
 
     rt::NetworkInfo::current()->addEventListener(rt::Event::NETWORK_CHANGE,
                                                  rt::Listener::function("corvane.network", [](rt::Event&) {
-                                                     if (!state().params.key.empty()) runAuthGate();
+                                                     if (!state().params.key.empty() && rt::networkOn()) runAuthGate();
                                                      debugLog(NETWORK_LINE);
                                                  }));
     try {
@@ -242,7 +245,7 @@ void Corvane::init(const std::string& key, int bannerVersionA, int bannerAlignA)
 
 void Corvane::showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& holder) {
     State& s = state();
-    if (!s.moreGamesApp) return; // not started
+    if (!s.moreGamesApp || !rt::networkOn()) return; // not started, or nothing to fetch and link to
     runListGate();
     if (!s.moreGamesEnable || !holder) return;
     s.moreGamesApp->show(holder);
@@ -252,6 +255,7 @@ void Corvane::showMoreGamesApp(const std::shared_ptr<rt::DisplayObject>& holder)
 void Corvane::show(const std::string& type, double x, double y, double width, double height,
                    const std::shared_ptr<rt::DisplayObjectContainer>& _this, double container_x, double container_y,
                    double container_width, double container_height, double thumb_size) {
+    if (!rt::networkOn()) return;
     State& s = state();
     s.params.banner = BannerParams{type,          x,          y, width, height, container_x, container_y, container_width,
                                    container_height, thumb_size};
@@ -320,7 +324,7 @@ int Corvane::moreGameListloaded() { return state().moreGameListloaded; }
 
 void Corvane::requestCampaign() {
     State& s = state();
-    if (!s.inited) return; // no key yet
+    if (!s.inited || !rt::networkOn()) return; // no key yet, or nothing may be sent
     load(Requests::campaign(s.params.key, installedGames()), [](const std::string& text) {
         try {
             CampaignAnswer campaign = parseCampaignAnswer(text);
@@ -338,10 +342,12 @@ void Corvane::sendReport(const rt::URLRequest& request, bool logAnswer) {
 }
 
 void Corvane::clickGame(const ListGame& game) {
-    State& s = state();
-    s.dispatcher->dispatchEvent(rt::Event(MOREAPPS_CLICKED));
-    rt::navigateToURL(game.market_url);
-    sendReport(Requests::moreAppsClick(game.campaign_id, game.id_game, s.master_id, s.udid));
+    rt::throughLeaveGate([game] {
+        State& s = state();
+        s.dispatcher->dispatchEvent(rt::Event(MOREAPPS_CLICKED));
+        rt::navigateToURL(game.market_url);
+        sendReport(Requests::moreAppsClick(game.campaign_id, game.id_game, s.master_id, s.udid));
+    });
 }
 
 void Corvane::setListConsumerFactory(ListConsumerFactory factory) { state().listFactory = std::move(factory); }

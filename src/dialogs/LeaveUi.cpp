@@ -146,9 +146,10 @@ void LeaveUi::onKeyDown(rt::Event& event) {
         putOnTop();
         openLeave();
         break;
-    case rt::Keyboard::SEARCH: break;
     default:
-        if (auto root = _mc.lock()) root->activateSound(false);
+        // Other keys (search, a child's letters and spaces) are play, not a way out: leaving
+        // reaches the dialog as a focus loss or the exit, and those mute.
+        break;
     }
 }
 

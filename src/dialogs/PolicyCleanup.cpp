@@ -39,12 +39,16 @@ public:
 
     // Deletes `count` living characters from `at`; returns the character after them.
     uint32_t erase(uint32_t at, size_t count) {
-        uint32_t before = prev_[at];
         uint32_t after = at;
         for (size_t i = 0; i < count && after != end(); ++i) after = next_[after];
-        next_[before] = after;
-        prev_[after] = before;
-        return after;
+        return unlink(at, after);
+    }
+
+    // Deletes the run of `c` that starts at `at`; returns the character after it.
+    uint32_t eraseRun(uint32_t at, char c) {
+        uint32_t after = at;
+        while (after != end() && s_[after] == c) after = next_[after];
+        return unlink(at, after);
     }
 
     // `steps` living characters back from `from` (not before the first one).
@@ -74,6 +78,13 @@ public:
 private:
     uint32_t head() const { return n_ + 1; }
 
+    uint32_t unlink(uint32_t from, uint32_t to) {
+        const uint32_t before = prev_[from];
+        next_[before] = to;
+        prev_[to] = before;
+        return to;
+    }
+
     const std::string& s_;
     uint32_t n_;
     std::vector<uint32_t> next_, prev_;
@@ -81,11 +92,12 @@ private:
 
 struct Step {
     std::string_view pattern;
-    size_t erase; // characters deleted at the occurrence
+    size_t erase;            // characters deleted at the occurrence
+    bool collapseRun = false; // instead: the run of the pattern's character becomes one
 };
 
 constexpr std::array<Step, 4> kSteps{{
-    {"  ", 2},
+    {"  ", 0, true}, // one space stays, so that the words and sentences it parts stay apart
     {"\t", 1},
     {"<br /><br />", 6}, // the pair becomes one
     {"<br />", 6},
@@ -105,11 +117,14 @@ std::string removeLayoutClutter(const std::string& page) {
             bound[i] = at;
             if (at == text.end()) continue;
             changed = true;
-            const uint32_t after = text.erase(at, kSteps[i].erase);
+            const Step& step = kSteps[i];
+            const uint32_t start = step.collapseRun ? text.following(at) : at;
+            const uint32_t after =
+                step.collapseRun ? text.eraseRun(start, step.pattern[0]) : text.erase(start, step.erase);
             // A deletion can only make new occurrences that span the join.
             for (size_t j = 0; j < kSteps.size(); ++j) {
                 const uint32_t join = text.back(after, kSteps[j].pattern.size() - 1);
-                if (bound[j] < at) {
+                if (bound[j] < start) {
                     bound[j] = std::min(bound[j], join);
                 } else if (bound[j] < after) {
                     bound[j] = join; // its bound was deleted: look again from the join

@@ -11,6 +11,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/io/Http.h"
+#include "runtime/io/Navigate.h"
 #include "runtime/text/Html.h"
 #include "runtime/text/TextField.h"
 #include "dialogs/PrivacyPolicy.h"
@@ -269,10 +270,17 @@ int PrivacyBottomBar::countLines(const std::shared_ptr<rt::TextField>& field, co
 }
 
 void PrivacyBottomBar::onLink(rt::Event& event) {
-    if (auto* link = dynamic_cast<rt::TextEvent*>(&event); link && link->text() == LINK_EVENT) learnMoreAction();
+    if (auto* link = dynamic_cast<rt::TextEvent*>(&event); link && link->text() == LINK_EVENT) askToLearnMore();
 }
 
-void PrivacyBottomBar::onLinkPress(rt::Event&) { learnMoreAction(); }
+void PrivacyBottomBar::onLinkPress(rt::Event&) { askToLearnMore(); }
+
+void PrivacyBottomBar::askToLearnMore() {
+    std::weak_ptr<PrivacyBottomBar> weak = selfAs<PrivacyBottomBar>();
+    rt::throughLeaveGate([weak] {
+        if (auto bar = weak.lock()) bar->learnMoreAction();
+    });
+}
 
 void PrivacyBottomBar::onOkPress(rt::Event& event) {
     event.stopPropagation();

@@ -65,6 +65,7 @@ private:
     void onOkPress(rt::Event& event);
     void onLearnMoreAnswer(rt::Event& event);
     void onLearnMoreError(rt::Event& event);
+    void askToLearnMore();
     void learnMoreAction();
     void layout();
     std::shared_ptr<rt::TextField> okLabel() const;

@@ -90,6 +90,11 @@ void PrivacyPolicy::constructed() {
 
 std::shared_ptr<rt::TextField> PrivacyPolicy::field() const { return getChildAs<rt::TextField>("txt"); }
 
+bool PrivacyPolicy::hasText() const {
+    auto txt = field();
+    return txt && !txt->text().empty();
+}
+
 void PrivacyPolicy::init() {
     _bottomBar = PrivacyBottomBar::create();
     addEventListener(rt::Event::ENTER_FRAME, rt::Listener(this, &PrivacyPolicy::onEnterFrame));
@@ -102,6 +107,7 @@ void PrivacyPolicy::init() {
     if (auto stored = readPrivacyFile(POLICY_FILE)) showText(*stored, false);
     placeMark();
 
+    if (!rt::networkOn()) return; // the stored text is all there is
     m_policyLoader = std::make_shared<rt::URLLoader>();
     m_policyLoader->addEventListener(rt::Event::COMPLETE, rt::Listener(this, &PrivacyPolicy::onPolicyLoaded));
     m_policyLoader->addEventListener(rt::ErrorEvent::IO_ERROR, rt::Listener(this, &PrivacyPolicy::onPolicyError));
@@ -199,7 +205,7 @@ void PrivacyPolicy::onRelease(rt::Event& event) {
     link.swap(m_pressedLink);
     if (!mouse || link.empty() || std::abs(mouse->stageY() - m_pressY) > kTapSlop) return;
     // Only the runtime's opener, which takes web and store addresses and nothing else.
-    if (linkAt(mouse->stageX(), mouse->stageY()) == link) rt::navigateToURL(link);
+    if (linkAt(mouse->stageX(), mouse->stageY()) == link) rt::throughLeaveGate([link] { rt::navigateToURL(link); });
 }
 
 std::string PrivacyPolicy::linkAt(double stageX, double stageY) const {
@@ -238,6 +244,7 @@ void PrivacyPolicy::EUzone(const std::shared_ptr<rt::DisplayObjectContainer>& ro
     _root = root;
     show_EUbar = true;
     if (barHeight != 0) _barHeight = barHeight;
+    if (!rt::networkOn()) return; // no answer, no bar
     auto loader = std::make_shared<rt::URLLoader>();
     loader->addEventListener(rt::Event::COMPLETE, rt::Listener(this, &PrivacyPolicy::onConsentAnswer));
     loader->addEventListener(rt::ErrorEvent::IO_ERROR, rt::Listener(this, &PrivacyPolicy::onConsentError));

@@ -56,6 +56,8 @@ public:
     // Takes the consent bar away for good in this run of the check.
     void hideBar();
     void saveAgree();
+    // The page has a policy to show (fetched, stored from an earlier run, or drawn).
+    bool hasText() const;
 
     bool show_EUbar = true;
 

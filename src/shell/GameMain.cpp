@@ -9,6 +9,7 @@
 #include "ads/RatePrompt.h"
 #include "common/API.h"
 #include "dialogs/LeaveUi.h"
+#include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
 #include "corvane/Corvane.h"
 #include "corvane/moregames/CorvaneOutClickSound.h"
@@ -28,6 +29,7 @@
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"
 #include "sound/MusicController.h"
+#include "sound/SoundMemory.h"
 #include "sound/Slider.h"
 #include "sound/SliderEvent.h"
 #include "ui/FadeScreenHelp.h"
@@ -78,6 +80,8 @@ void GameMain::initStage() {
 }
 
 void GameMain::frameOneSetup() {
+    // Before any service could send the player outside.
+    if (rt::Settings::current().parentalGate()) ParentalGate::install(rt::Runtime::current());
     startAdverts();
     auto& stage = rt::Runtime::current().stage();
     stage.setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
@@ -222,7 +226,7 @@ void GameMain::setStartScript() {
         slider->setMaximum(1);
         slider->setMinimum(0);
         slider->setSnapInterval(0.05);
-        slider->setValue(0.5);
+        slider->setValue(SoundMemory::volume().value_or(0.5)); // the music plays at the remembered volume
         m_sliderHideHelp = std::make_shared<MouseHideHelp>();
         m_sliderHideHelp->setData(slider);
     }
@@ -240,8 +244,10 @@ void GameMain::setCatMusic() {
 }
 
 void GameMain::onMusicVolumeChange(rt::Event& event) {
-    if (auto* change = dynamic_cast<SliderEvent*>(&event))
+    if (auto* change = dynamic_cast<SliderEvent*>(&event)) {
         MusicController::getInstance()->setBgSoundVolume(change->value());
+        SoundMemory::rememberVolume(change->value());
+    }
 }
 
 void GameMain::activateSound(bool on) {

@@ -2,6 +2,7 @@
 
 #include "dialogs/PrivacyPolicy.h"
 #include "runtime/assets/ClassRegistry.h"
+#include "runtime/io/Http.h"
 
 namespace game {
 
@@ -12,6 +13,8 @@ const bool registered = rt::ClassRegistry::add<PrivacyLink>("PrivacyLink");
 void PrivacyLink::constructed() {
     setButtonMode(true);
     addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &PrivacyLink::onMouseDown));
+    // Offline, a page that never arrived has nothing to show.
+    if (!rt::networkOn() && !PrivacyPolicy::INS()->hasText()) setVisible(false);
 }
 
 void PrivacyLink::onMouseDown(rt::Event&) {

@@ -5,6 +5,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
+#include "sound/SoundMemory.h"
 
 namespace game {
 
@@ -17,17 +18,23 @@ std::shared_ptr<MusicController> MusicController::getInstance() {
     return rt::Runtime::current().singleton<MusicController>();
 }
 
-MusicController::MusicController() : m_hasBgSound(rt::Sounds::has(kMusic)) {}
+MusicController::MusicController() : m_hasBgSound(rt::Sounds::has(kMusic)) {
+    if (!m_hasBgSound) return; // the switch stays on
+    m_isRunning = SoundMemory::soundOn().value_or(m_isRunning);
+    m_volumeSize = SoundMemory::volume().value_or(m_volumeSize);
+}
 
 void MusicController::setIsRunning(bool on) {
     if (!m_hasBgSound) return;
     m_isRunning = on;
-    if (!m_channel) {
-        m_channel = rt::Sounds::playMusic(kMusic, 0, kMusicRepeats, 0);
-        if (!m_channel) {
-            m_hasBgSound = false;
-            return;
-        }
+    SoundMemory::rememberSoundOn(on);
+    if (m_channel) {
+        // Once the music plays, a write is the player's press: it ends a temporary mute, so that
+        // the button always brings the music back.
+        m_muted = false;
+    } else if (!(m_channel = rt::Sounds::playMusic(kMusic, 0, kMusicRepeats, 0))) {
+        m_hasBgSound = false;
+        return;
     }
     applyMusicVolume();
 }

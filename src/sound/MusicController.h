@@ -15,7 +15,8 @@ public:
     static std::shared_ptr<MusicController> getInstance();
     MusicController();
 
-    // The player's sound switch. The first write starts the music (9999 repeats), whatever value.
+    // The player's sound switch. The first write starts the music (9999 repeats), whatever value;
+    // later writes also end a temporary mute.
     bool isRunning() const { return m_isRunning; }
     void setIsRunning(bool on);
 

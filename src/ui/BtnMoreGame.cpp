@@ -2,6 +2,7 @@
 
 #include "common/API.h"
 #include "runtime/assets/ClassRegistry.h"
+#include "runtime/io/Http.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ const bool registered = rt::ClassRegistry::add<BtnMoreGame>("BtnMoreGame");
 
 void BtnMoreGame::constructed() {
     setButtonMode(true);
+    setVisible(rt::networkOn()); // the panel's games are fetched and lead to the store
     addEventListener(rt::MouseEvent::CLICK, rt::Listener(this, &BtnMoreGame::onClick));
 }
 

@@ -5,6 +5,7 @@
 #include "corvane/extension/CorvaneExtension.h"
 #include "corvane/extension/DesktopDevicePlugin.h"
 #include "runtime/core/Error.h"
+#include "runtime/io/Storage.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Extension.h"
 #include "runtime/testing/Harness.h"
@@ -105,8 +106,21 @@ TEST(DesktopDevicePluginTest, VendorIdIsStablePerUserAndHidesTheMachineId) {
     EXPECT_EQ(rt::extensionText(plugin.call("implementation", {})), "desktop");
     EXPECT_THROW(plugin.call("deviceUniqueId", {std::string("advertising")}), rt::Error);
     EXPECT_THROW(plugin.call("launchRockets", {}), rt::Error);
-    EXPECT_THROW(DesktopDevicePlugin({dir.path() / "missing"}, "u").call("deviceUniqueId", {std::string("vendor")}),
-                 rt::Error);
+}
+
+TEST(DesktopDevicePluginTest, WithoutAMachineIdThePlayersStoredIdStandsInOnEveryRun) {
+    rt::testing::TempDir dir;
+    const std::vector<fs::path> noMachineId{dir.path() / "missing", dir.path() / "empty"};
+    std::ofstream(dir.path() / "empty") << "\n";
+    auto idOnARun = [&](const fs::path& storage) {
+        rt::testing::Harness h;
+        rt::StorageRoots::of(h.runtime()).setOverride(rt::StorageRoot::Private, storage);
+        return rt::extensionText(DesktopDevicePlugin(noMachineId, "u").call("deviceUniqueId", {std::string("vendor")}));
+    };
+    const std::string first = idOnARun(dir.path() / "player-a");
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first, idOnARun(dir.path() / "player-a"));
+    EXPECT_NE(first, idOnARun(dir.path() / "player-b"));
 }
 
 TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
@@ -114,9 +128,8 @@ TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
     DesktopDevicePlugin::install();
     auto extension = CorvaneExtension::service();
     EXPECT_EQ(extension->version(), "1.desktop.1.0");
-    if (fs::exists("/etc/machine-id") || fs::exists("/var/lib/dbus/machine-id")) {
-        EXPECT_EQ(extension->uniqueId(), extension->uniqueId());
-    }
+    EXPECT_FALSE(extension->uniqueId().empty());
+    EXPECT_EQ(extension->uniqueId(), extension->uniqueId());
     rt::ExtensionRegistry::remove(CorvaneExtension::EXT_CONTEXT_ID);
 }
 

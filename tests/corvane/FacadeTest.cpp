@@ -282,6 +282,48 @@ TEST_F(FacadeTest, ClickDispatchesFirstThenOpensTheLinkAndReports) {
                                        Corvane::udid()});
 }
 
+TEST_F(FacadeTest, AChosenGameWaitsForTheHostsLeaveGate) {
+    auto links = rt::installRecordingLinkOpener(h().runtime());
+    http->hold(AUTH);
+    Corvane::init(KEY);
+    std::function<void()> leave, stay;
+    rt::setLeaveGate(h().runtime(), [&](std::function<void()> l, std::function<void()> s) {
+        leave = std::move(l);
+        stay = std::move(s);
+    });
+    ListGame game;
+    game.market_url = "market://details?id=pony";
+    Corvane::clickGame(game);
+    ASSERT_TRUE(leave && stay);
+    stay(); // the player stayed: nothing was said, opened or reported
+    EXPECT_EQ(device->events.count(Corvane::MOREAPPS_CLICKED), 0);
+    EXPECT_TRUE(links->links().empty());
+    EXPECT_TRUE(sent(API + "sendData/moreappsClick").empty());
+    Corvane::clickGame(game);
+    leave();
+    EXPECT_EQ(device->events.count(Corvane::MOREAPPS_CLICKED), 1);
+    EXPECT_EQ(links->links().size(), 1u);
+    EXPECT_EQ(sent(API + "sendData/moreappsClick").size(), 1u);
+}
+
+TEST_F(FacadeTest, WithTheNetworkOffTheLibraryKeepsItsRecordsAndAsksNothing) {
+    rt::HttpEngine::of(h().runtime()).setNetworkOn(false);
+    Corvane::setListConsumerFactory(cachedPanel);
+    Corvane::init(KEY);
+    rt::NetworkInfo::current()->notifyChange();
+    at(7000);
+    auto stage = holder();
+    Corvane::showMoreGamesApp(stage);
+    Corvane::show("horizontal", 0, 0, 390, 150, stage, 10, 10, 371, 132, 121);
+    Corvane::requestCampaign();
+    at(9000);
+    EXPECT_TRUE(http->requests().empty());
+    EXPECT_FALSE(Corvane::moreGamesApp()->isOpen()); // its games lead to the store
+    EXPECT_EQ(Corvane::getAuthLoaded(), 0);
+    ASSERT_TRUE(Corvane::storageInstalledGames());
+    EXPECT_NE(Corvane::installedGames().find(KEY), std::string::npos);
+}
+
 TEST_F(FacadeTest, BadAnswersAreReportedAndLoseNothing) {
     struct Case {
         std::string answer;

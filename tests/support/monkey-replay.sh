@@ -13,8 +13,8 @@ as_new_player() {
         PUPPY_SETTING_PROMO_HOST=127.0.0.1:9 PUPPY_SETTING_PROMO_IMAGE_HOST=127.0.0.1:9 \
         PUPPY_SETTING_PRIVACY_HOST=127.0.0.1:9 "$program" "$@"
 }
-as_new_player first --headless --monkey 11 --seconds 240 --record "$dir/run.input" >"$dir/monkey.out" 2>"$dir/monkey.raw"
-as_new_player second --headless --replay "$dir/run.input" >"$dir/replay.out" 2>"$dir/replay.raw"
+as_new_player first --verbose --headless --monkey 11 --seconds 240 --record "$dir/run.input" >"$dir/monkey.out" 2>"$dir/monkey.raw"
+as_new_player second --verbose --headless --replay "$dir/run.input" >"$dir/replay.out" 2>"$dir/replay.raw"
 network='^\[error[A-Za-z]*\]:|resolve host|connect to server|Connection refused'
 grep -Ev "$network" "$dir/monkey.raw" >"$dir/monkey.log" || true
 grep -Ev "$network" "$dir/replay.raw" >"$dir/replay.log" || true

@@ -23,13 +23,14 @@ std::shared_ptr<Background> Background::frame(bool horizontal) {
 
 std::shared_ptr<Background> Background::make(bool horizontal, const AuthAnswer& answer) {
     const std::string& file = horizontal ? answer.image_h : answer.image_v;
-    if (!isPictureName(file)) {
+    auto path = picturePath(file);
+    if (!path) {
         if (!file.empty()) rt::trace("Error: banner background has no usable file name");
         return plain(horizontal);
     }
     auto bg = frame(horizontal);
     bg->loader_ = std::make_shared<LoadThumb>();
-    bg->loader_->load(Path::icon(file), bg->picture, true, horizontal);
+    bg->loader_->load(Path::icon(*path), bg->picture, true, horizontal);
     return bg;
 }
 

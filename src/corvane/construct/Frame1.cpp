@@ -37,9 +37,9 @@ std::shared_ptr<Frame1> Frame1::make(std::string game_id, const std::string& ico
     frame->thumb->setButtonMode(true);
     frame->thumb->setUseHandCursor(true);
     frame->addChild(frame->thumb);
-    if (isPictureName(icon)) {
+    if (auto path = picturePath(icon)) {
         frame->loader_ = std::make_shared<LoadThumb>();
-        frame->loader_->load(Path::icon(icon), frame->thumb, false, false, size, frame);
+        frame->loader_->load(Path::icon(*path), frame->thumb, false, false, size, frame);
     } else {
         rt::trace("Error: icon of game " + frame->_game_id + " has no usable file name");
     }
@@ -73,10 +73,12 @@ void Frame1::drawArea() {
 }
 
 void Frame1::onMouseUp() {
-    rt::Event clicked(Corvane::BANNER_CLICKED);
-    Corvane::DISPACHER().dispatchEvent(clicked);
-    Corvane::sendReport(Requests::bannerClick(_game_id, _udid, toInt(_campaign_id), _master_id));
-    rt::navigateToURL(_market);
+    rt::throughLeaveGate([game = _game_id, udid = _udid, campaign = toInt(_campaign_id), master = _master_id, market = _market] {
+        rt::Event clicked(Corvane::BANNER_CLICKED);
+        Corvane::DISPACHER().dispatchEvent(clicked);
+        Corvane::sendReport(Requests::bannerClick(game, udid, campaign, master));
+        rt::navigateToURL(market);
+    });
 }
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "corvane/construct/Background.h"
 #include "corvane/construct/Frame1.h"
+#include "corvane/construct/PictureLimits.h"
 #include "runtime/assets/Loader.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
@@ -16,6 +17,7 @@ void LoadThumb::load(const std::string& address, const std::shared_ptr<rt::Displ
     _size = size;
     _frame1 = frame1;
     loader_ = std::make_shared<rt::Loader>();
+    loader_->setLimit(bg ? PictureLimits::background(h) : PictureLimits::icon());
     loader_->addEventListener(rt::Event::COMPLETE, rt::Listener(this, &LoadThumb::onComplete));
     loader_->addEventListener(rt::ErrorEvent::IO_ERROR, rt::Listener(this, &LoadThumb::onError));
     rt::Runtime::current().keepAlive(this, shared_from_this());

@@ -8,6 +8,7 @@
 #include "corvane/extension/CorvaneExtension.h"
 #include "runtime/core/Error.h"
 #include "runtime/io/Storage.h"
+#include "runtime/platform/DeviceId.h"
 
 namespace corvane {
 namespace {
@@ -69,6 +70,7 @@ rt::ExtensionValue DesktopDevicePlugin::call(const std::string& name, const std:
 }
 
 // One-way, salted with the user, so that neither the machine id nor the account is revealed.
+// Containers and minimal systems have no machine id: the player's stored random id stands in.
 std::string DesktopDevicePlugin::vendorId() const {
     for (const auto& file : machineIdFiles_) {
         auto text = rt::readWholeFile(file);
@@ -76,7 +78,7 @@ std::string DesktopDevicePlugin::vendorId() const {
         std::string machine = trimmed(*text);
         if (!machine.empty()) return sha256Hex("corvane-vendor\n" + machine + "\n" + user_);
     }
-    throw rt::Error("deviceUniqueId: this machine has no machine id");
+    return rt::storedDeviceId(CorvaneExtension::VENDOR);
 }
 
 } // namespace corvane

@@ -9,7 +9,7 @@ namespace corvane {
 
 // The desktop native side of "com.corvane.Plugin". "deviceUniqueId" with "vendor" gives a
 // SHA-256 of the machine id and the user: stable for this user on this machine, and the machine
-// id itself never leaves.
+// id itself never leaves. Without a machine id it is the player's stored random id.
 class DesktopDevicePlugin : public rt::ExtensionImplementation {
 public:
     static constexpr const char* IMPLEMENTATION = "desktop";

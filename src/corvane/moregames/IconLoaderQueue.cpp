@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "corvane/construct/PictureLimits.h"
+#include "corvane/construct/PictureName.h"
 #include "runtime/assets/Loader.h"
 #include "runtime/core/Event.h"
 
@@ -9,8 +11,6 @@ namespace corvane {
 
 namespace {
 const char* const KEY = "corvane.icon";
-
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 } // namespace
 
 std::shared_ptr<IconLoaderQueue> IconLoaderQueue::create(Hooks hooks) {
@@ -32,6 +32,7 @@ std::vector<IconLoaderQueue::Loading>::iterator IconLoaderQueue::find(const rt::
 
 void IconLoaderQueue::loadBmd(const std::shared_ptr<GameInfo>& game, const std::string& bytes) {
     auto loader = std::make_shared<rt::Loader>();
+    loader->setLimit(PictureLimits::icon());
     const rt::Loader* raw = loader.get();
     auto self = selfAs<IconLoaderQueue>();
     loader->addEventListener(rt::Event::COMPLETE, rt::Listener::function(self, KEY, [this, raw](rt::Event&) { decoded(raw, true); }));
@@ -83,6 +84,7 @@ void IconLoaderQueue::startLoadIcon(const std::shared_ptr<GameInfo>& game) {
         loader = it->loader;
     } else {
         loader = std::make_shared<rt::Loader>();
+        loader->setLimit(PictureLimits::icon());
         const rt::Loader* raw = loader.get();
         auto self = selfAs<IconLoaderQueue>();
         // A failed download is not reported: the timer tries again.
@@ -90,9 +92,10 @@ void IconLoaderQueue::startLoadIcon(const std::shared_ptr<GameInfo>& game) {
                                  rt::Listener::function(self, KEY, [this, raw](rt::Event&) { iconLoadedFromServer(raw); }));
         _iconLoaderLoadingNowDic.push_back({loader, game, false});
     }
-    if (!isWebAddress(game->icon_url)) return; // never anything but a web address
+    auto address = pictureAddress(game->icon_url);
+    if (!address) return; // never anything but a web address
     loader->close();
-    loader->load(rt::URLRequest(game->icon_url));
+    loader->load(rt::URLRequest(*address));
 }
 
 void IconLoaderQueue::iconLoadedFromServer(const rt::Loader* loader) {

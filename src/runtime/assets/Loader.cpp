@@ -1,6 +1,10 @@
 #include "runtime/assets/Loader.h"
 
+#include <condition_variable>
 #include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Event.h"
@@ -8,52 +12,120 @@
 
 namespace rt {
 
-// Decoded pictures waiting for the next Deliver step of the runtime.
+// Decodes on a thread of its own, so that a frame never waits for pixels; what is done goes to
+// its loader at the next Deliver step. On a virtual clock that step waits for every picture
+// queued before it, so that a run plays the same way each time.
 class Loader::PictureDeliveries {
 public:
-    struct Item {
-        std::shared_ptr<Loader> loader;
-        unsigned ticket;
-        std::shared_ptr<BitmapData> data;
-        std::string error;
-    };
-
     static PictureDeliveries& of(Runtime& runtime) {
-        auto queue = runtime.singleton<PictureDeliveries>();
-        if (!queue->hooked_) {
-            queue->hooked_ = true;
-            PictureDeliveries* raw = queue.get();
-            runtime.setTickHook(TickPhase::Deliver, "rt.assets.pictures", [raw] { raw->deliverAll(); });
-        }
-        return *queue;
+        const bool waits = runtime.options().virtualClock;
+        return runtime.steppedSingleton<PictureDeliveries>(
+            TickPhase::Deliver, "rt.assets.pictures", [waits](PictureDeliveries& d) { d.deliverAll(waits); },
+            [](PictureDeliveries& d) { d.stop(); });
     }
+    ~PictureDeliveries() { stop(); }
 
-    void push(Item item) { items_.push_back(std::move(item)); }
+    // Decodes `bytes` within `limit`, or delivers `error` when one is given.
+    void push(std::shared_ptr<Loader> loader, unsigned ticket, std::string bytes, PictureLimit limit, std::string error = {}) {
+        const unsigned long serial = ++queued_;
+        waiting_.emplace(serial, Waiting{std::move(loader), ticket});
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back({serial, std::move(bytes), std::move(limit), std::move(error), nullptr});
+            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        }
+        wake_.notify_all();
+    }
 
 private:
-    void deliverAll() {
-        // Loads started by a listener are delivered on the tick after.
-        std::deque<Item> now;
-        now.swap(items_);
-        for (auto& item : now) item.loader->deliver(item.ticket, std::move(item.data), item.error);
+    struct Job {
+        unsigned long serial;
+        std::string bytes;
+        PictureLimit limit;
+        std::string error;
+        std::shared_ptr<BitmapData> data;
+    };
+    struct Waiting {
+        std::shared_ptr<Loader> loader;
+        unsigned ticket;
+    };
+
+    void work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                if (stopping_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            if (job.error.empty()) {
+                try {
+                    job.data = decodePicture(job.bytes, job.limit);
+                } catch (const std::exception& e) {
+                    job.error = e.what();
+                }
+            }
+            job.bytes = {};
+            {
+                std::lock_guard lock(mutex_);
+                done_.push_back(std::move(job));
+            }
+            wake_.notify_all();
+        }
     }
 
-    std::deque<Item> items_;
-    bool hooked_ = false;
+    void deliverAll(bool waitForQueued) {
+        if (waiting_.empty()) return;
+        std::deque<Job> done;
+        {
+            std::unique_lock lock(mutex_);
+            // Loads started by a listener below are delivered on a later tick.
+            const unsigned long last = queued_;
+            if (waitForQueued)
+                wake_.wait(lock, [&] { return !done_.empty() && done_.back().serial == last; });
+            done.swap(done_);
+        }
+        for (auto& job : done) {
+            auto it = waiting_.find(job.serial);
+            Waiting waiting = std::move(it->second);
+            waiting_.erase(it);
+            waiting.loader->deliver(waiting.ticket, std::move(job.data), job.error);
+        }
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        done_.clear();
+        waiting_.clear();
+    }
+
+    // The frames' thread only.
+    std::map<unsigned long, Waiting> waiting_;
+    unsigned long queued_ = 0;
+    // Shared with the decoding thread.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_, done_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 Loader::Loader() = default;
 Loader::~Loader() = default;
 
-void Loader::queue(const std::string& bytes) {
-    std::shared_ptr<BitmapData> data;
-    std::string error;
-    try {
-        data = BitmapData::decode(bytes);
-    } catch (const Error& e) {
-        error = e.what();
-    }
-    PictureDeliveries::of(Runtime::current()).push({selfAs<Loader>(), pending_, std::move(data), std::move(error)});
+void Loader::queue(std::string bytes) {
+    PictureDeliveries::of(Runtime::current()).push(selfAs<Loader>(), pending_, std::move(bytes), limit_);
+}
+
+void Loader::queueFailure(const std::string& error) {
+    PictureDeliveries::of(Runtime::current()).push(selfAs<Loader>(), pending_, {}, {}, error);
 }
 
 void Loader::loadBytes(const std::string& bytes) {
@@ -80,8 +152,7 @@ void Loader::onFetched() {
     auto fetched = fetch_;
     int status = fetched->status();
     if (status != 0 && (status < 200 || status >= 300)) {
-        PictureDeliveries::of(Runtime::current())
-            .push({selfAs<Loader>(), pending_, nullptr, "picture request answered HTTP " + std::to_string(status)});
+        queueFailure("picture request answered HTTP " + std::to_string(status));
     } else {
         queue(fetched->data());
     }
@@ -91,7 +162,7 @@ void Loader::onFetched() {
 void Loader::onFetchFailed(Event& e) {
     std::string text = "picture request failed";
     if (auto* err = dynamic_cast<ErrorEvent*>(&e)) text += ": " + err->text();
-    PictureDeliveries::of(Runtime::current()).push({selfAs<Loader>(), pending_, nullptr, text});
+    queueFailure(text);
     Runtime::current().release(this);
 }
 

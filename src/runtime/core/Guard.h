@@ -14,7 +14,7 @@ void runGuarded(const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        trace(std::string(what) + ": " + e.what());
+        warn(std::string(what) + ": " + e.what());
     }
 }
 

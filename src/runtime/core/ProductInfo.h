@@ -9,6 +9,7 @@ namespace rt {
 struct ProductInfo {
     std::string name;          // short, for messages: "name: what went wrong"
     std::string storageFolder; // the private folder's name under the user's data folder
+    std::string sharedFolder;  // the folder there that the maker's products share
     std::string windowTitle;
     std::filesystem::path assetsDir;
     std::filesystem::path settingsFile;

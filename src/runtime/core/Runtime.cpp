@@ -33,7 +33,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(options), previous_(currentR
     } else {
         clock_ = std::make_unique<RealClock>();
     }
-    traceSink_ = [](const std::string& text) { std::cerr << text << '\n'; };
     stage_ = std::make_shared<Stage>(*this, options_.stageWidth, options_.stageHeight, options_.frameRate);
     pointer_ = std::make_unique<Pointer>(*this);
     application_ = std::make_shared<Application>(*this);

@@ -58,7 +58,7 @@ bool FileStream::close() {
     bool ok = true;
     if (writable_ && dirty_) {
         ok = file_.write(buf_);
-        if (!ok) trace("FileStream: write failed: " + file_.name());
+        if (!ok) warn("FileStream: write failed: " + file_.name());
     }
     buf_.clear();
     pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Event.h"
@@ -139,6 +140,11 @@ HttpEngine& HttpEngine::of(Runtime& runtime) {
 
 HttpEngine& HttpEngine::current() { return of(Runtime::current()); }
 
+bool networkOn() {
+    auto* runtime = Runtime::currentOrNull();
+    return !runtime || HttpEngine::of(*runtime).networkOn();
+}
+
 void HttpEngine::setTransport(std::shared_ptr<HttpTransport> transport) {
     auto orphans = std::move(loaders_);
     loaders_.clear();
@@ -167,15 +173,31 @@ unsigned HttpEngine::start(const std::shared_ptr<URLLoader>& loader, const URLRe
     r.timeoutMs = limits_.timeoutMs;
     unsigned id = nextId_++;
     loaders_[id] = loader;
+    if (!networkOn_) {
+        refused_.push_back(id);
+        return id;
+    }
     transport().start(id, r);
     return id;
 }
 
 void HttpEngine::cancel(unsigned id) {
+    if (auto r = std::find(refused_.begin(), refused_.end(), id); r != refused_.end()) {
+        refused_.erase(r);
+        loaders_.erase(id);
+        return;
+    }
     if (loaders_.erase(id) && transport_) transport_->cancel(id);
 }
 
 void HttpEngine::deliver() {
+    for (unsigned id : std::exchange(refused_, {})) {
+        auto it = loaders_.find(id);
+        if (it == loaders_.end()) continue;
+        auto loader = it->second;
+        loaders_.erase(it);
+        if (loader->transfer_ == id) loader->fail(ErrorEvent::IO_ERROR, "the network is switched off");
+    }
     if (!transport_ || loaders_.empty()) return;
     for (auto& [id, result] : transport_->poll()) {
         auto it = loaders_.find(id);

@@ -112,6 +112,9 @@ public:
     static HttpEngine& current();
 
     HttpLimits& limits() { return limits_; }
+    // Switched off, no request leaves: every load ends in ioError at the next delivery.
+    void setNetworkOn(bool on) { networkOn_ = on; }
+    bool networkOn() const { return networkOn_; }
     // Replaces the transport (requests in flight on the old one are failed with ioError).
     void setTransport(std::shared_ptr<HttpTransport> transport);
     HttpTransport& transport();
@@ -126,8 +129,13 @@ private:
     HttpLimits limits_;
     std::shared_ptr<HttpTransport> transport_;
     std::map<unsigned, std::shared_ptr<URLLoader>> loaders_;
+    std::vector<unsigned> refused_; // loads made while the network was off
     unsigned nextId_ = 1;
+    bool networkOn_ = true;
 };
+
+// Whether the current runtime may use the network (true without a runtime).
+bool networkOn();
 
 // The libcurl transport; reads `limits` (owned by the engine) at each start.
 std::shared_ptr<HttpTransport> makeCurlTransport(const HttpLimits& limits);

@@ -19,6 +19,10 @@ struct OpenerSlot {
     std::shared_ptr<LinkOpener> opener;
 };
 
+struct GateSlot {
+    LeaveGate gate;
+};
+
 std::string schemeOf(const std::string& url) {
     auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return {};
@@ -38,7 +42,7 @@ bool SystemLinkOpener::open(const std::string& url) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        trace("navigateToURL: could not start xdg-open");
+        warn("navigateToURL: could not start xdg-open");
         return false;
     }
     // Reaped off the game's thread so that no zombie stays and no frame waits for it.
@@ -91,7 +95,24 @@ bool navigateToURL(const std::string& url) {
     }
     auto* runtime = Runtime::currentOrNull();
     if (!runtime) return SystemLinkOpener().open(url);
+    if (!HttpEngine::of(*runtime).networkOn()) {
+        trace("navigateToURL: the network is switched off");
+        return false;
+    }
     return linkOpener(*runtime)->open(url);
+}
+
+void setLeaveGate(Runtime& runtime, LeaveGate gate) { runtime.singleton<GateSlot>()->gate = std::move(gate); }
+
+bool hasLeaveGate(Runtime& runtime) { return static_cast<bool>(runtime.singleton<GateSlot>()->gate); }
+
+void throughLeaveGate(std::function<void()> leave, std::function<void()> stay) {
+    if (!stay) stay = [] {};
+    auto* runtime = Runtime::currentOrNull();
+    // A copy: the gate may replace itself while it asks.
+    LeaveGate gate = runtime ? runtime->singleton<GateSlot>()->gate : nullptr;
+    if (gate) gate(std::move(leave), std::move(stay));
+    else if (leave) leave();
 }
 
 } // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +46,18 @@ std::shared_ptr<RecordingLinkOpener> installRecordingLinkOpener(Runtime& runtime
 // True for http, https and the store schemes (market:, itms-apps:, amzn:).
 bool isAllowedLink(const std::string& url);
 
-// Opens the link; a refused scheme is logged ("navigateToURL refused scheme: ...") and false.
+// Opens the link; a refused scheme is logged ("navigateToURL refused scheme: ...") and false, and
+// so is any link while the network is switched off.
 bool navigateToURL(const URLRequest& request);
 bool navigateToURL(const std::string& url);
+
+// A check the app puts in front of every way out of it (a link it opens, an advert's "Visit", a
+// rating prompt's "Rate"): it calls `leave` to go on, or `stay` when the player stays. Without one,
+// every way out is taken at once.
+using LeaveGate = std::function<void(std::function<void()> leave, std::function<void()> stay)>;
+void setLeaveGate(Runtime& runtime, LeaveGate gate);
+bool hasLeaveGate(Runtime& runtime);
+// Takes a way out through the current runtime's gate; `stay` may be empty.
+void throughLeaveGate(std::function<void()> leave, std::function<void()> stay = {});
 
 } // namespace rt

@@ -78,7 +78,7 @@ bool SharedObject::flush() {
     std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     bool ok = file_.write(text);
     if (ok) dirty_ = false;
-    else trace("SharedObject: flush failed: " + name_);
+    else warn("SharedObject: flush failed: " + name_);
     return ok;
 }
 

@@ -9,8 +9,10 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 
 namespace fs = std::filesystem;
@@ -33,30 +35,86 @@ fs::path homeDefault() {
 
 int index(StorageRoot r) { return static_cast<int>(r); }
 
+const char* const kEnvNames[] = {"PUPPY_PRIVATE_DIR", "PUPPY_DOCUMENTS_DIR", "PUPPY_HOME_DIR"};
+
+fs::path dataHome() {
+    if (auto x = envPath("XDG_DATA_HOME")) return *x;
+    return homeDefault() / ".local" / "share";
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    auto x = readWholeFile(a), y = readWholeFile(b);
+    return x && y && *x == *y;
+}
+
+// Moves `from` to `to`, across file systems too; false leaves `from` as it was.
+bool moveEntry(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    fs::rename(from, to, ec);
+    if (!ec) return true;
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    if (ec) {
+        fs::remove_all(to, ec);
+        return false;
+    }
+    fs::remove_all(from, ec);
+    return true;
+}
+
+// Merges the folder `from` into `to`; returns the entries moved. Emptied folders go.
+int mergeInto(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    int moved = 0;
+    if (!fs::exists(to, ec)) return moveEntry(from, to) ? 1 : 0;
+    if (fs::is_directory(from, ec) && fs::is_directory(to, ec)) {
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(from, ec)) entries.push_back(entry.path());
+        for (const auto& entry : entries) moved += mergeInto(entry, to / entry.filename());
+        fs::remove(from, ec); // only when empty
+    } else if (fs::is_regular_file(from, ec) && sameBytes(from, to)) {
+        fs::remove(from, ec);
+    } else {
+        warn("storage: kept " + from.string() + ", which differs from " + to.string());
+    }
+    return moved;
+}
+
 } // namespace
 
 StorageRoots& StorageRoots::of(Runtime& runtime) {
     return *runtime.singleton<StorageRoots>(
-        [&runtime] { return std::make_shared<StorageRoots>(runtime.product().storageFolder); });
+        [&runtime] { return std::make_shared<StorageRoots>(runtime.product().storageFolder, runtime.product().sharedFolder); });
 }
 
 StorageRoots& StorageRoots::current() { return of(Runtime::current()); }
 
+bool StorageRoots::atDefault(StorageRoot root) const {
+    const int i = index(root);
+    return !override_[i] && !envPath(kEnvNames[i]) && !configured_[i];
+}
+
 fs::path StorageRoots::path(StorageRoot root) const {
-    int i = index(root);
+    const int i = index(root);
     if (override_[i]) return *override_[i];
-    static const char* envNames[] = {"PUPPY_PRIVATE_DIR", "PUPPY_DOCUMENTS_DIR", "PUPPY_HOME_DIR"};
-    if (auto e = envPath(envNames[i])) return *e;
+    if (auto e = envPath(kEnvNames[i])) return *e;
     if (configured_[i]) return *configured_[i];
-    switch (root) {
-    case StorageRoot::Private:
-        if (storageFolder_.empty()) throw Error("the private storage folder has no name and is not set");
-        if (auto x = envPath("XDG_DATA_HOME")) return *x / storageFolder_;
-        return homeDefault() / ".local" / "share" / storageFolder_;
-    case StorageRoot::Documents: return homeDefault() / "Documents";
-    case StorageRoot::Home: return homeDefault();
-    }
-    return homeDefault();
+    const std::string& folder = root == StorageRoot::Private ? storageFolder_ : sharedFolder_;
+    if (folder.empty())
+        throw Error(root == StorageRoot::Private ? "the private storage folder has no name and is not set"
+                                                 : "the shared storage folder has no name and is not set");
+    return dataHome() / folder;
+}
+
+int StorageRoots::takeOverOldPlace(StorageRoot root, const std::string& folder) const {
+    if (root == StorageRoot::Private || folder.empty() || !atDefault(root)) return 0;
+    const fs::path old = (root == StorageRoot::Documents ? homeDefault() / "Documents" : homeDefault()) / folder;
+    std::error_code ec;
+    if (!fs::is_directory(old, ec)) return 0;
+    const fs::path now = path(root) / folder;
+    const int moved = mergeInto(old, now);
+    if (moved > 0) trace("storage: moved " + old.string() + " into " + now.string());
+    return moved;
 }
 
 void StorageRoots::setOverride(StorageRoot root, fs::path dir) { override_[index(root)] = std::move(dir); }

@@ -11,24 +11,34 @@ class Runtime;
 enum class StorageRoot { Private, Documents, Home };
 
 // Where each root lives. Precedence: set by code > environment (PUPPY_PRIVATE_DIR,
-// PUPPY_DOCUMENTS_DIR, PUPPY_HOME_DIR) > settings > the platform default
-// ($XDG_DATA_HOME/<storage folder> or ~/.local/share/<storage folder>, ~/Documents, $HOME).
-// One per runtime, named by the runtime's product.
+// PUPPY_DOCUMENTS_DIR, PUPPY_HOME_DIR) > settings > the platform default, under the user's data
+// folder ($XDG_DATA_HOME, else ~/.local/share): <storage folder> for the private root, and one
+// <shared folder> for both shared roots, the place the maker's other products use too. Nothing
+// goes into the home folder or ~/Documents themselves. One per runtime, named by its product.
 class StorageRoots {
 public:
     static StorageRoots& of(Runtime& runtime);
     static StorageRoots& current(); // throws rt::Error when there is no runtime
 
-    // Without a folder name the private root has no default: path() throws rt::Error for it.
-    explicit StorageRoots(std::string storageFolder = {}) : storageFolder_(std::move(storageFolder)) {}
+    // Without a folder name a root has no default: path() throws rt::Error for it.
+    explicit StorageRoots(std::string storageFolder = {}, std::string sharedFolder = {})
+        : storageFolder_(std::move(storageFolder)), sharedFolder_(std::move(sharedFolder)) {}
 
     std::filesystem::path path(StorageRoot root) const;
+    // Earlier versions kept the shared roots in ~/Documents and the home folder themselves. When
+    // `root` is at its default, moves `folder` from that old place into it, entry by entry: what
+    // is there already stays, an identical old copy is dropped, a differing one is left where it
+    // was. Returns the number of entries moved; 0 when there is nothing to take over.
+    int takeOverOldPlace(StorageRoot root, const std::string& folder) const;
     void setOverride(StorageRoot root, std::filesystem::path dir);  // code: tests, app flags
     void setConfigured(StorageRoot root, std::filesystem::path dir); // from the settings
     void clearOverrides();
 
 private:
+    bool atDefault(StorageRoot root) const;
+
     std::string storageFolder_;
+    std::string sharedFolder_;
     std::optional<std::filesystem::path> override_[3];
     std::optional<std::filesystem::path> configured_[3];
 };

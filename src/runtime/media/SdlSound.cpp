@@ -6,10 +6,12 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/StderrCapture.h"
 #include "runtime/media/Sound.h"
 
 namespace fs = std::filesystem;
@@ -178,10 +180,14 @@ private:
 
 std::unique_ptr<SoundBackend> makeSdlSoundBackend() {
     auto backend = std::make_unique<SdlSoundBackend>();
-    if (!backend->open()) {
-        trace(std::string("sound: cannot open audio: ") + Mix_GetError());
+    bool opened = false;
+    // Without a device the audio libraries print many lines that say what SDL's error says.
+    const std::string said = captureStderr([&] { opened = backend->open(); });
+    if (!opened) {
+        trace(std::string("sound: no sound device (") + Mix_GetError() + "): the game plays silently");
         return nullptr;
     }
+    std::fputs(said.c_str(), stderr); // with a device, what was said may matter
     return backend;
 }
 

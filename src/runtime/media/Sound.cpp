@@ -143,30 +143,46 @@ std::optional<double> FakeSoundBackend::probe(const fs::path& file) { return sou
 
 bool FakeSoundBackend::play(const SoundPlay& p) {
     double once = std::max(0.0, p.lengthMs - p.startMs);
+    forgetOldEntries();
     entries_.push_back({p.handle, p.name, p.loops, p.startMs, p.volume, p.music, false, false,
                         now_() + once * p.loops});
-    log_.push_back("play " + p.name + " loops=" + std::to_string(p.loops) + " volume=" + number(p.volume) +
-                   (p.startMs > 0 ? " start=" + number(p.startMs) : "") + (p.music ? " music" : ""));
+    note("play " + p.name + " loops=" + std::to_string(p.loops) + " volume=" + number(p.volume) +
+         (p.startMs > 0 ? " start=" + number(p.startMs) : "") + (p.music ? " music" : ""));
     return true;
 }
 
+void FakeSoundBackend::note(std::string line) {
+    if (log_.size() >= kKeptLogLines) log_.erase(log_.begin(), log_.begin() + kKeptLogLines / 2);
+    log_.push_back(std::move(line));
+}
+
+// The older half of the finished sounds goes once the history is full.
+void FakeSoundBackend::forgetOldEntries() {
+    if (entries_.size() < kKeptEntries) return;
+    size_t finished = 0;
+    std::erase_if(entries_, [&finished](const Entry& e) {
+        return (e.stopped || e.ended) && finished++ < kKeptEntries / 2;
+    });
+}
+
 FakeSoundBackend::Entry* FakeSoundBackend::find(int handle) {
-    for (auto& e : entries_)
-        if (e.handle == handle) return &e;
+    // Handles grow: the sound asked for is most likely among the latest.
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+        if (it->handle == handle) return &*it;
     return nullptr;
 }
 
 void FakeSoundBackend::setVolume(int handle, double volume) {
     if (auto* e = find(handle)) {
         e->volume = volume;
-        log_.push_back("volume " + e->name + " " + number(volume));
+        note("volume " + e->name + " " + number(volume));
     }
 }
 
 void FakeSoundBackend::stop(int handle) {
     if (auto* e = find(handle); e && !e->stopped && !e->ended) {
         e->stopped = true;
-        log_.push_back("stop " + e->name);
+        note("stop " + e->name);
     }
 }
 
@@ -177,7 +193,7 @@ std::vector<int> FakeSoundBackend::takeFinished(double now) {
         bool forced = std::find(forced_.begin(), forced_.end(), e.handle) != forced_.end();
         if (forced || now >= e.endsAt) {
             e.ended = true;
-            log_.push_back("end " + e.name);
+            note("end " + e.name);
             out.push_back(e.handle);
         }
     }
@@ -310,10 +326,7 @@ void SoundSystem::deliver() {
 
 std::shared_ptr<SoundSystem> installSoundSystem(Runtime& runtime, SoundBackendKind kind, const fs::path& soundsDir) {
     std::unique_ptr<SoundBackend> backend;
-    if (kind == SoundBackendKind::Sdl) {
-        backend = makeSdlSoundBackend();
-        if (!backend) trace("sound: no audio device, sounds are simulated");
-    }
+    if (kind == SoundBackendKind::Sdl) backend = makeSdlSoundBackend(); // says why when there is none
     if (!backend) backend = std::make_unique<FakeSoundBackend>([&runtime] { return runtime.now(); });
     runtime.resetSingleton<SoundSystem>();
     auto* raw = backend.release();

@@ -84,9 +84,13 @@ public:
 };
 
 // Logs every play, volume change and stop, and ends sounds by their length on the runtime's clock
-// (or on demand). Needs no sound device.
+// (or on demand). Needs no sound device. Keeps the recent history only (sounds still playing
+// always), so a long headless run does not grow with every sound and volume change it makes.
 class FakeSoundBackend : public SoundBackend {
 public:
+    static constexpr size_t kKeptEntries = 1024;
+    static constexpr size_t kKeptLogLines = 4096;
+
     struct Entry {
         int handle;
         std::string name;
@@ -119,6 +123,8 @@ public:
 
 private:
     Entry* find(int handle);
+    void note(std::string line);
+    void forgetOldEntries();
     std::function<double()> now_;
     std::vector<Entry> entries_;
     std::vector<std::string> log_;

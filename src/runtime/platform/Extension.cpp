@@ -1,11 +1,10 @@
 #include "runtime/platform/Extension.h"
 
 #include <map>
-#include <random>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/io/SharedObject.h"
+#include "runtime/platform/DeviceId.h"
 
 namespace rt {
 namespace {
@@ -17,25 +16,8 @@ public:
         if (name == "isSupported") return true;
         if (name == "version") return std::string("1");
         if (name == "implementation") return std::string("desktop");
-        if (name == "deviceUniqueId") {
-            std::string kind = args.empty() ? "vendor" : extensionText(args[0]);
-            auto record = SharedObject::getLocal("rt.deviceIds");
-            if (auto known = record->get(kind); known && known->is_string()) return known->get<std::string>();
-            std::string id = randomId();
-            record->set(kind, id);
-            record->flush();
-            return id;
-        }
+        if (name == "deviceUniqueId") return storedDeviceId(args.empty() ? "vendor" : extensionText(args[0]));
         throw Error("com.corvane.Plugin: unknown call " + name);
-    }
-
-private:
-    static std::string randomId() {
-        static const char* hex = "0123456789abcdef";
-        std::random_device rd;
-        std::string id;
-        for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
-        return id;
     }
 };
 

@@ -23,8 +23,17 @@ const char* const kKnown[] = {
     Settings::PROMO_HOST,         Settings::PROMO_IMAGE_HOST,        Settings::PRIVACY_HOST,            Settings::PRIVATE_DIR,
     Settings::DOCUMENTS_DIR,      Settings::HOME_DIR,                Settings::CA_FILE,
     Settings::HTTP_TIMEOUT_MS,    Settings::SIMULATED_ADVERTS,       Settings::ART_CACHE_MB,
-    Settings::TEXT_CACHE_MB,
+    Settings::TEXT_CACHE_MB,      Settings::NETWORK,                 Settings::PARENTAL_GATE,
 };
+
+// Switches whose misspelt value must not quietly turn them the other way.
+const char* const kSwitches[] = {Settings::NETWORK, Settings::PARENTAL_GATE};
+
+bool isSwitchValue(const std::string& v) {
+    for (const char* word : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+        if (v == word) return true;
+    return false;
+}
 
 bool known(const std::string& name) {
     for (const char* k : kKnown)
@@ -51,6 +60,8 @@ Settings::Settings() {
     values_[PROMO_HOST] = "promo.invalid";
     values_[PRIVACY_HOST] = "privacy.invalid";
     values_[SIMULATED_ADVERTS] = "false";
+    values_[NETWORK] = "true";
+    values_[PARENTAL_GATE] = "true";
 }
 
 std::string Settings::environmentName(const std::string& name) {
@@ -81,9 +92,15 @@ Settings Settings::load(const std::filesystem::path& file, bool environmentOverr
             else throw SettingsError("settings file " + file.string() + ": setting \"" + name + "\" must be text, a number or true/false");
         }
     }
+    for (const char* name : kSwitches)
+        if (!isSwitchValue(s.values_[name]))
+            throw SettingsError("settings file " + file.string() + ": setting \"" + name + "\" must be true or false");
     if (environmentOverrides) {
         for (const char* name : kKnown)
             if (const char* v = std::getenv(environmentName(name).c_str())) s.values_[name] = v;
+        for (const char* name : kSwitches)
+            if (!isSwitchValue(s.values_[name]))
+                throw SettingsError(environmentName(name) + " must be true or false");
     }
     return s;
 }
@@ -135,6 +152,7 @@ void Settings::apply(Runtime& runtime) const {
     if (!text(PRIVATE_DIR).empty()) roots.setConfigured(StorageRoot::Private, text(PRIVATE_DIR));
     if (!text(DOCUMENTS_DIR).empty()) roots.setConfigured(StorageRoot::Documents, text(DOCUMENTS_DIR));
     if (!text(HOME_DIR).empty()) roots.setConfigured(StorageRoot::Home, text(HOME_DIR));
+    HttpEngine::of(runtime).setNetworkOn(network());
     auto& limits = HttpEngine::of(runtime).limits();
     limits.caFile = text(CA_FILE);
     // curl reads 0 or less as "no limit": every request keeps a limit of 1 ms to 2 minutes.

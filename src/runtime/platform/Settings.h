@@ -18,8 +18,8 @@ public:
 
 // The build's settings: advert unit ids, the game key, the Chartboost app id and signature, the
 // two server hosts, plus a few switches (storage folders, CA file, HTTP time limit, simulated
-// adverts). Read from the product's settings file, each value overridable by PUPPY_SETTING_<NAME>
-// (NAME in upper snake case: gameKey -> PUPPY_SETTING_GAME_KEY).
+// adverts, the network, the grown-up gate). Read from the product's settings file, each value
+// overridable by PUPPY_SETTING_<NAME> (NAME in upper snake case: gameKey -> PUPPY_SETTING_GAME_KEY).
 //
 // The values are secrets of the build: this class deliberately has no way to print or dump
 // itself, and nothing that reads it may log what it reads.
@@ -44,6 +44,8 @@ public:
     static constexpr const char* CA_FILE = "caFile";
     static constexpr const char* HTTP_TIMEOUT_MS = "httpTimeoutMs";
     static constexpr const char* SIMULATED_ADVERTS = "simulatedAdverts";
+    static constexpr const char* NETWORK = "network";             // off: nothing is sent, nothing opened
+    static constexpr const char* PARENTAL_GATE = "parentalGate"; // a grown-up check before every way out
     static constexpr const char* ART_CACHE_MB = "artCacheMb"; // the art cache's bound, in megabytes
     static constexpr const char* TEXT_CACHE_MB = "textCacheMb"; // the text layouts' bound, in megabytes
 
@@ -83,8 +85,11 @@ public:
     }
     std::string privacyHost() const { return text(PRIVACY_HOST); }
     bool simulatedAdverts() const { return flag(SIMULATED_ADVERTS); }
+    bool network() const { return flag(NETWORK); }
+    bool parentalGate() const { return flag(PARENTAL_GATE); }
 
-    // Hands the storage folders, the CA file and the HTTP time limit to the runtime.
+    // Hands the storage folders, the CA file, the HTTP time limit and the network switch to the
+    // runtime.
     void apply(Runtime& runtime) const;
 
     // PUPPY_SETTING_<NAME> for a setting name.

@@ -99,7 +99,7 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
         if (error)
             *error = e.what();
         else
-            trace(std::string("artError: ") + e.what());
+            warn(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
@@ -134,7 +134,7 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
         if (error)
             *error = e.what();
         else
-            trace(std::string("artError: ") + e.what());
+            warn(std::string("artError: ") + e.what());
     }
     cairo_destroy(cr);
     cairo_surface_flush(raster->surface);
@@ -750,7 +750,7 @@ void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
                                      elementOf(one.elementId), deviceScaleX_, deviceScaleY_}))
                 adopt(std::move(key), std::move(raster), true);
         } catch (const std::exception& e) {
-            trace(std::string("artError: ") + e.what());
+            warn(std::string("artError: ") + e.what());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
@@ -61,11 +62,18 @@ cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) 
     return CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* decodePng(const std::string& bytes) {
-    // The header gives the size: refuse big pictures before allocating them.
+BitmapData::Size pngSize(const std::string& bytes) {
     if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         throw Error("cannot decode picture: broken PNG header");
-    checkSize(bigEndian32(bytes, 16), bigEndian32(bytes, 20));
+    const uint32_t width = bigEndian32(bytes, 16), height = bigEndian32(bytes, 20);
+    constexpr uint32_t most = 1u << 30; // far beyond any limit, and still an int
+    return {static_cast<int>(std::min(width, most)), static_cast<int>(std::min(height, most))};
+}
+
+cairo_surface_t* decodePng(const std::string& bytes) {
+    // The header gives the size: refuse big pictures before allocating them.
+    const auto size = pngSize(bytes);
+    checkSize(size.width, size.height);
     ReadCursor cursor{&bytes};
     cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readPng, &cursor);
     // A junk stream is reported as anything from "read error" to "out of memory".
@@ -133,6 +141,27 @@ cairo_surface_t* decodeJpegRaw(const std::string& bytes, char* problem, size_t p
     return surface;
 }
 
+// Reads only the header; false with `problem` set when it is broken.
+bool jpegSizeRaw(const std::string& bytes, char* problem, size_t problemSize, long* outW, long* outH) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        std::snprintf(problem, problemSize, "%s", err.message);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    *outW = info.image_width;
+    *outH = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 cairo_surface_t* decodeJpeg(const std::string& bytes) {
     char problem[JMSG_LENGTH_MAX] = {0};
     long w = 0, h = 0;
@@ -191,6 +220,17 @@ std::shared_ptr<BitmapData> BitmapData::decode(const std::string& bytes) {
     return std::shared_ptr<BitmapData>(new BitmapData(s, transparent));
 }
 
+BitmapData::Size BitmapData::headerSize(const std::string& bytes) {
+    if (isPng(bytes)) return pngSize(bytes);
+    if (!isJpeg(bytes))
+        throw Error("cannot decode picture: neither PNG nor JPEG (" + std::to_string(bytes.size()) + " bytes)");
+    char problem[JMSG_LENGTH_MAX] = {0};
+    long w = 0, h = 0;
+    if (!jpegSizeRaw(bytes, problem, sizeof problem, &w, &h))
+        throw Error(std::string("cannot decode picture: broken JPEG header (") + problem + ")");
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
 uint32_t BitmapData::getPixel32(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     cairo_surface_flush(surface_);
@@ -241,6 +281,22 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
+    return copy;
+}
+
+std::shared_ptr<BitmapData> BitmapData::scaled(int width, int height) const {
+    auto copy = std::make_shared<BitmapData>(width, height, transparent_, 0);
+    cairo_surface_flush(surface_);
+    cairo_t* cr = cairo_create(copy->surface_);
+    cairo_scale(cr, double(width) / width_, double(height) / height_);
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    // GOOD averages the covered pixels when shrinking; PAD keeps the edges from fading.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy->surface_);
     return copy;
 }
 

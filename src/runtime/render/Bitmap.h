@@ -21,8 +21,14 @@ public:
     BitmapData(const BitmapData&) = delete;
     BitmapData& operator=(const BitmapData&) = delete;
 
+    struct Size {
+        int width = 0, height = 0;
+    };
     // PNG or JPEG bytes; throws rt::Error "cannot decode ..." or "... too large".
     static std::shared_ptr<BitmapData> decode(const std::string& bytes);
+    // The size a PNG or JPEG header gives, read without decoding the pixels; throws rt::Error
+    // "cannot decode ..." as decode does for other bytes or a broken header.
+    static Size headerSize(const std::string& bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -37,6 +43,8 @@ public:
     // own transform is not used).
     void draw(const DisplayObject& source, const Matrix& matrix = {});
     std::shared_ptr<BitmapData> clone() const;
+    // A copy resampled to the given size (averaging the pixels when it shrinks).
+    std::shared_ptr<BitmapData> scaled(int width, int height) const;
 
     cairo_surface_t* surface() const { return surface_; }
     // Changes with every change of the pixels, unique in the process (so it also tells one

@@ -67,6 +67,7 @@ public:
 
 private:
     SvgDocument() = default;
+    static std::shared_ptr<const SvgDocument> parse(const std::string& text, const std::string& name, bool report);
     struct Impl;
     std::string path_;
     std::unique_ptr<Impl> impl_;

@@ -80,7 +80,7 @@ void SnapshotWriter::onDraw() {
             }
         }
     } catch (const Error& e) {
-        trace(std::string("snapshotError: ") + e.what());
+        warn(std::string("snapshotError: ") + e.what());
     }
 }
 

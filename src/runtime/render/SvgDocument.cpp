@@ -1,14 +1,17 @@
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "runtime/core/Error.h"
+#include "runtime/core/Log.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/detail/SvgPainter.h"
+#include "runtime/render/detail/SvgParser.h"
 
 namespace rt {
 
@@ -16,15 +19,8 @@ namespace {
 
 std::atomic<unsigned long> nextSerial{1};
 
-std::string layerId(const std::string& elementId) {
-    if (elementId.empty() || elementId.front() == '#') return elementId;
-    return "#" + elementId;
-}
-
-std::string takeMessage(GError* error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
-    return text;
+std::string withoutHash(const std::string& elementId) {
+    return !elementId.empty() && elementId.front() == '#' ? elementId.substr(1) : elementId;
 }
 
 struct Listed {
@@ -36,56 +32,26 @@ Listed& listed() {
     return *all;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("cannot load SVG " + path + ": cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw Error("cannot load SVG " + path + ": cannot read the file");
+    return text.str();
+}
+
 } // namespace
 
 struct SvgDocument::Impl {
-    RsvgHandle* handle = nullptr;
-    // librsvg places the outer <svg> box (its width/height, else the viewport) at the viewport's
-    // origin and fits the viewBox into it (centred, keeping the aspect). `scale` and `offset` undo
-    // that fit so that user coordinates land 1:1 on the caller's coordinates.
-    RsvgRectangle viewport{0, 0, 0, 0};
-    double viewBoxX = 0, viewBoxY = 0, scale = 1, offsetX = 0, offsetY = 0;
+    std::unique_ptr<svg::Document> model;
     unsigned long serial = 0;
     mutable std::map<std::string, Rectangle> bounds;
-    mutable std::map<std::string, bool> elements;
 
-    ~Impl() {
-        if (handle) g_object_unref(handle);
-    }
-
-    void init(RsvgHandle* h, const std::string& name) {
-        handle = h;
-        serial = nextSerial++;
-        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
-        RsvgLength width{}, height{};
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
-        gdouble w = 0, hh = 0;
-        bool hasSize = rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &hh) && w > 0 && hh > 0;
-        if (!hasViewBox || viewBox.width <= 0 || viewBox.height <= 0) {
-            if (!hasSize) throw Error("SVG " + name + ": needs a viewBox or a width and height");
-            viewBox = {0, 0, w, hh};
-        }
-        if (!hasSize) {
-            w = viewBox.width;
-            hh = viewBox.height;
-        }
-        viewport = {0, 0, w, hh};
-        viewBoxX = viewBox.x;
-        viewBoxY = viewBox.y;
-        scale = std::min(w / viewBox.width, hh / viewBox.height);
-        offsetX = (w - scale * viewBox.width) / 2;
-        offsetY = (hh - scale * viewBox.height) / 2;
-    }
-
-    Rectangle toUser(const RsvgRectangle& r) const {
-        return {viewBoxX + (r.x - offsetX) / scale, viewBoxY + (r.y - offsetY) / scale, r.width / scale,
-                r.height / scale};
-    }
-    void enterUserSpace(cairo_t* cr) const {
-        cairo_translate(cr, viewBoxX, viewBoxY);
-        cairo_scale(cr, 1 / scale, 1 / scale);
-        cairo_translate(cr, -offsetX, -offsetY);
+    const svg::Node* element(const std::string& id) const {
+        if (id.empty()) return nullptr;
+        auto found = model->byId.find(id);
+        return found == model->byId.end() ? nullptr : found->second;
     }
 };
 
@@ -102,14 +68,20 @@ std::vector<std::shared_ptr<const SvgDocument>> SvgDocument::loadedFiles() {
     return alive;
 }
 
-std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path, bool listedFile) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    if (!handle) throw Error("cannot load SVG " + path + ": " + takeMessage(error));
+std::shared_ptr<const SvgDocument> SvgDocument::parse(const std::string& text, const std::string& name, bool report) {
+    svg::Ignored ignored;
     std::shared_ptr<SvgDocument> doc(new SvgDocument());
-    doc->path_ = path;
+    doc->path_ = name;
     doc->impl_ = std::make_unique<Impl>();
-    doc->impl_->init(handle, path);
+    doc->impl_->model = svg::parseDocument(text, name, ignored);
+    doc->impl_->serial = nextSerial++;
+    // Said once per file: the prefetch thread's own copies stay quiet.
+    if (report && !ignored.what.empty()) trace("SVG " + name + ": not drawn: " + ignored.summary());
+    return doc;
+}
+
+std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path, bool listedFile) {
+    auto doc = parse(readFile(path), path, listedFile);
     if (listedFile) {
         std::lock_guard lock(listed().mutex);
         listed().documents.push_back(doc);
@@ -118,15 +90,7 @@ std::shared_ptr<const SvgDocument> SvgDocument::load(const std::string& path, bo
 }
 
 std::shared_ptr<const SvgDocument> SvgDocument::fromData(const std::string& svgText, const std::string& nameForErrors) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svgText.data()),
-                                                   svgText.size(), &error);
-    if (!handle) throw Error("cannot load SVG " + nameForErrors + ": " + takeMessage(error));
-    std::shared_ptr<SvgDocument> doc(new SvgDocument());
-    doc->path_ = nameForErrors;
-    doc->impl_ = std::make_unique<Impl>();
-    doc->impl_->init(handle, nameForErrors);
-    return doc;
+    return parse(svgText, nameForErrors, true);
 }
 
 SvgDocument::~SvgDocument() {
@@ -136,27 +100,22 @@ SvgDocument::~SvgDocument() {
 unsigned long SvgDocument::serial() const { return impl_->serial; }
 
 bool SvgDocument::hasElement(const std::string& id) const {
-    if (id.empty()) return true;
-    auto found = impl_->elements.find(id);
-    if (found != impl_->elements.end()) return found->second;
-    bool has = rsvg_handle_has_sub(impl_->handle, layerId(id).c_str());
-    impl_->elements[id] = has;
-    return has;
+    std::string bare = withoutHash(id);
+    if (bare.empty()) return true;
+    const auto& m = *impl_->model;
+    return m.byId.count(bare) || m.clipPaths.count(bare) || m.gradients.count(bare);
 }
 
 Rectangle SvgDocument::bounds(const std::string& elementId) const {
     auto found = impl_->bounds.find(elementId);
     if (found != impl_->bounds.end()) return found->second;
-    if (!hasElement(elementId)) throw Error("SVG " + path_ + " has no element #" + elementId);
-    RsvgRectangle ink{}, logical{};
-    GError* error = nullptr;
-    std::string id = layerId(elementId);
-    if (!rsvg_handle_get_geometry_for_layer(impl_->handle, id.empty() ? nullptr : id.c_str(), &impl_->viewport,
-                                            &ink, &logical, &error))
-        throw Error("SVG " + path_ + ": cannot measure " + (id.empty() ? "the drawing" : id) + ": " +
-                    takeMessage(error));
-    Rectangle r = impl_->toUser(ink);
-    if (r.width <= 0 || r.height <= 0) r = {};
+    if (!hasElement(elementId)) throw Error("SVG " + path_ + " has no element #" + withoutHash(elementId));
+    std::string bare = withoutHash(elementId);
+    Rectangle r;
+    if (bare.empty() || impl_->element(bare)) {
+        svg::Box b = svg::Painter(*impl_->model).inkBounds(impl_->element(bare));
+        if (!b.empty && b.x1 > b.x0 && b.y1 > b.y0) r = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    }
     impl_->bounds[elementId] = r;
     return r;
 }
@@ -166,15 +125,13 @@ void SvgDocument::knowBounds(const std::string& elementId, const Rectangle& meas
 }
 
 void SvgDocument::render(cairo_t* cr, const std::string& elementId) const {
-    GError* error = nullptr;
-    std::string id = layerId(elementId);
-    cairo_save(cr);
-    impl_->enterUserSpace(cr);
-    gboolean ok = id.empty() ? rsvg_handle_render_document(impl_->handle, cr, &impl_->viewport, &error)
-                             : rsvg_handle_render_layer(impl_->handle, cr, id.c_str(), &impl_->viewport, &error);
-    cairo_restore(cr);
-    if (!ok) throw Error("SVG " + path_ + ": cannot draw " + (id.empty() ? "the drawing" : id) + ": " +
-                         takeMessage(error));
+    std::string bare = withoutHash(elementId);
+    if (!hasElement(bare)) throw Error("SVG " + path_ + " has no element #" + bare);
+    const svg::Node* element = impl_->element(bare);
+    if (!bare.empty() && !element) return; // a gradient or clip path: nothing of its own to draw
+    svg::Painter(*impl_->model).draw(cr, element);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        throw Error("SVG " + path_ + ": cannot draw: " + cairo_status_to_string(cairo_status(cr)));
 }
 
 } // namespace rt

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
+#include "runtime/core/StderrCapture.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Renderer.h"
 
@@ -46,6 +48,35 @@ bool hasGpuDevice() {
         if (name.starts_with("renderD") || name.starts_with("card")) return true;
     }
     return false;
+}
+
+// The drivers SDL falls back on when it finds no display: they show nothing.
+bool showsNothing(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+NoDisplay noDisplay(const std::string& why) {
+    return NoDisplay("no display to open the window on (" + why +
+                     "): play with --headless, or choose a driver with SDL_VIDEODRIVER");
+}
+
+// Starts SDL's video. Looking for a display, the Wayland and X libraries complain on the standard
+// error; that is dropped when none is found, since NoDisplay says it in one line.
+void startVideo() {
+    std::string failure;
+    const std::string said = captureStderr([&failure] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) failure = SDL_GetError();
+    });
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked || !*asked) { // a driver named by the user is taken whatever it shows
+        if (!failure.empty()) throw noDisplay(failure);
+        if (showsNothing(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw noDisplay("found neither an X nor a Wayland display");
+        }
+    }
+    std::fputs(said.c_str(), stderr); // not about a missing display: it may matter
+    if (!failure.empty()) throw Error("cannot start the window system: " + failure);
 }
 
 bool isFullScreenState(const std::string& state) {
@@ -99,8 +130,7 @@ Point windowToStage(double windowX, double windowY, double windowWidth, double w
 }
 
 Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw Error(std::string("cannot start the window system: ") + SDL_GetError());
+    startVideo();
     Stage& stage = runtime_.stage();
     int w = options.width > 0 ? options.width : stage.stageWidth();
     int h = options.height > 0 ? options.height : stage.stageHeight();
@@ -145,9 +175,10 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
-    if (options.fullscreen) stage.setDisplayState(Stage::FULL_SCREEN_INTERACTIVE);
-    appliedDisplayState_ = Stage::NORMAL;
-    syncDisplayState();
+    appliedDisplayState_ = stage.displayState();
+    followStage_ = options.screen == ScreenChoice::FollowStage;
+    if (options.screen == ScreenChoice::FullScreen || (followStage_ && isFullScreenState(appliedDisplayState_)))
+        applyFullscreen(true);
 
     char key[64];
     std::snprintf(key, sizeof key, "window-%p", static_cast<void*>(this));
@@ -197,7 +228,8 @@ int Window::run() {
 
 void Window::setFullscreen(bool on) {
     runtime_.stage().setDisplayState(on ? Stage::FULL_SCREEN_INTERACTIVE : Stage::NORMAL);
-    syncDisplayState();
+    appliedDisplayState_ = runtime_.stage().displayState();
+    applyFullscreen(on);
 }
 
 Point Window::toStage(double windowX, double windowY) const {
@@ -211,12 +243,31 @@ void Window::syncDisplayState() {
     const std::string& state = runtime_.stage().displayState();
     if (state == appliedDisplayState_) return;
     appliedDisplayState_ = state;
-    bool want = isFullScreenState(state);
-    if (want == fullscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        fullscreen_ = want;
-    else
-        trace(std::string("window: full screen not available: ") + SDL_GetError());
+    if (followStage_) applyFullscreen(isFullScreenState(state));
+}
+
+// The window is first laid over the whole display itself: without a window manager nobody else
+// would, and SDL would draw at the display's size into the smaller window, cutting the picture.
+// Leaving full screen gives the window back its place and size.
+void Window::applyFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    SDL_Rect bounds;
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        }
+    }
+    const bool switched = SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!switched) warn(std::string("window: full screen not available: ") + SDL_GetError());
+    else fullscreen_ = on;
+    if (!fullscreen_ && windowedWidth_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
+    exposed_ = true;
 }
 
 void Window::syncCursor() {
@@ -364,7 +415,7 @@ void Window::draw() {
         kept_.forget();
         unshown_ = DamageRegion({0, 0, w, h});
         if (!texture_) {
-            trace(std::string("window: no texture: ") + SDL_GetError());
+            warn(std::string("window: no texture: ") + SDL_GetError());
             return;
         }
     }
@@ -377,7 +428,7 @@ void Window::draw() {
         // A failed paint leaves cairo's target in error for good: start afresh next frame
         // instead of showing a stale picture from then on.
         if (!drawFailing_)
-            trace(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
+            warn(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
         drawFailing_ = true;
         kept_.forget();
         cairo_surface_destroy(surface_);

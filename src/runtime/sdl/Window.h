@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Error.h"
 #include "runtime/core/Geometry.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/render/DisplayList.h"
@@ -20,10 +21,21 @@ namespace rt {
 
 class Runtime;
 
+// Whether the window follows the stage's displayState (the game asks for full screen), or keeps
+// to a window or to the whole screen whatever the game asks; F11 switches in every case.
+enum class ScreenChoice { FollowStage, Window, FullScreen };
+
+// No display to show a window on. SDL would fall back on a driver that shows nothing, and the
+// game would play unseen for good.
+class NoDisplay : public Error {
+public:
+    using Error::Error;
+};
+
 struct WindowOptions {
     std::string title; // empty: the product's window title
     int width = 0, height = 0; // 0: the stage's size
-    bool fullscreen = false;
+    ScreenChoice screen = ScreenChoice::FollowStage;
 };
 
 // The stage is stretched over the whole window in both directions (no letterbox): a window
@@ -37,6 +49,8 @@ Point windowToStage(double windowX, double windowY, double windowWidth, double w
 // back key, F1 the menu key. Closing the window asks the application to exit.
 class Window {
 public:
+    // Throws NoDisplay when there is no display, unless SDL_VIDEODRIVER names a driver (such as
+    // "dummy" or "offscreen": a test's choice), and rt::Error when the window cannot be made.
     explicit Window(Runtime& runtime, WindowOptions options = {});
     ~Window();
     Window(const Window&) = delete;
@@ -64,6 +78,7 @@ private:
     bool returnsFromOutside();
     void draw();
     void syncDisplayState();
+    void applyFullscreen(bool on);
     void syncCursor();
 
     Runtime& runtime_;
@@ -76,6 +91,8 @@ private:
     int textureWidth_ = 0, textureHeight_ = 0;
     bool software_ = false;
     bool fullscreen_ = false;
+    bool followStage_ = true;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
     std::string appliedDisplayState_;
     bool cursorShown_ = true;
     Cursor cursorShape_ = Cursor::Arrow;

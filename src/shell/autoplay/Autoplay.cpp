@@ -11,6 +11,7 @@
 #include "shell/GameMain.h"
 #include "shell/autoplay/AdvertPlay.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/GatePlay.h"
 #include "shell/autoplay/MoreGamesTour.h"
 
 namespace game {
@@ -131,6 +132,7 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
         if (strategy && !advertUp) {
             AutoplayContext context{runtime, game, game->mainClip(), index, now - enteredAt, pass};
             try {
+                if (passGate(context)) continue;
                 strategy->step(context);
             } catch (const std::exception& e) {
                 rt::trace(std::string("autoplay: ") + e.what());

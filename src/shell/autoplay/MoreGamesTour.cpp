@@ -17,6 +17,7 @@
 #include "runtime/render/SnapshotWriter.h"
 #include "shell/GameMain.h"
 #include "shell/autoplay/AutoplayStrategy.h"
+#include "shell/autoplay/GatePlay.h"
 
 namespace game {
 
@@ -110,6 +111,9 @@ int tourMoreGames(rt::Runtime& runtime, const std::shared_ptr<GameMain>& game, c
 
     context.click(w / 2, h * 0.55);
     tickFor(runtime, 200);
+    shoot("moregames-3-gate");
+    std::printf("autoplay: %s\n", passGate(context) ? "grown-up gate passed" : "no grown-up gate");
+    tickFor(runtime, 200);
     std::printf("autoplay: game chosen, %zu link recorded, music volume %s\n", links->links().size(),
                 musicVolume(runtime).c_str());
     runtime.application().deactivate(); // the player is in the store
@@ -117,13 +121,13 @@ int tourMoreGames(rt::Runtime& runtime, const std::shared_ptr<GameMain>& game, c
     runtime.application().activate(); // and back
     tickFor(runtime, 500);
     std::printf("autoplay: back in the game, music volume %s\n", musicVolume(runtime).c_str());
-    shoot("moregames-3-back");
+    shoot("moregames-4-back");
 
     auto* view = panelView();
     rt::Point close = view->skin()->localToGlobal({1206, 50});
     context.click(close.x, close.y);
     tickFor(runtime, 1000);
-    shoot("moregames-4-closed");
+    shoot("moregames-5-closed");
     std::printf("autoplay: more-games panel %s\n", view->visible() ? "still open" : "closed");
     return view->visible() ? 22 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "corvane/construct/PictureLimits.h"
 #include "corvane/moregames/GameInfo.h"
 #include "runtime/io/FileStream.h"
 #include "runtime/io/Storage.h"
@@ -245,6 +246,47 @@ TEST_F(MoreGamesAppTest, AnIconThatDoesNotDecodeIsDownloadedAgain) {
     EXPECT_EQ(run.iconRequests(), 2u);
     EXPECT_TRUE(app->getGameInfo(0)->icon_bmp);
     EXPECT_TRUE(app->icons().waiting().empty());
+}
+
+TEST_F(MoreGamesAppTest, OversizedIconsAreKeptAtTheirLimitOrDownloadedAgain) {
+    {
+        GameStart run(dir);
+        auto app = run.app();
+        run.http->answer(iconUrl(1, 1), 200, pngBytes(0xFFFF8800, 1024));
+        run.http->answer(iconUrl(1, 2), 200, pngBytes(0xFFFF8800, 2100));
+        app->newGamesListFromServer(list({game(1, 1), game(1, 2)}));
+        run.h.tick(50);
+        ASSERT_TRUE(app->getGameInfo(0)->icon_bmp);
+        EXPECT_EQ(app->getGameInfo(0)->icon_bmp->bitmapData()->width(), corvane::PictureLimits::ICON_SIDE);
+        EXPECT_FALSE(app->getGameInfo(1)->icon_loaded) << "refused, and tried again later";
+        EXPECT_TRUE(app->icons().queued(app->getGameInfo(1).get()));
+    }
+    // The cache holds the icon as it was kept; a cached file over the limit is not kept either.
+    EXPECT_EQ(rt::BitmapData::decode(*rt::File(cacheDir() / "1" / "1" / "ico.ibm").read())->width(),
+              corvane::PictureLimits::ICON_SIDE);
+    cacheGame(3, pngBytes(0xFFFF8800, 2100));
+    writeRecord(cacheDir() / ("list_" + KEY_A + ".jsn"), "1_1,1_3");
+    GameStart run(dir);
+    auto app = run.app();
+    run.h.tick();
+    EXPECT_TRUE(app->getGameInfo(0)->icon_bmp);
+    EXPECT_FALSE(app->getGameInfo(1)->icon_bmp);
+    EXPECT_TRUE(app->icons().queued(app->getGameInfo(1).get()));
+}
+
+TEST_F(MoreGamesAppTest, IconAddressesWithSpacesOrLettersBeyondAsciiLoad) {
+    GameStart run(dir);
+    auto app = run.app();
+    auto teddy = game(1, 1), bear = game(1, 2);
+    teddy.icon_url = "http://img.test/icons/Teddy Dentist.png";
+    bear.icon_url = "http://img.test/icons/Bär (2).png";
+    run.http->answer("http://img.test/icons/Teddy%20Dentist.png", 200, pngBytes());
+    run.http->answer("http://img.test/icons/B%C3%A4r%20(2).png", 200, pngBytes());
+    app->newGamesListFromServer(list({teddy, bear}));
+    run.h.tick(50);
+    EXPECT_TRUE(app->getGameInfo(0)->icon_bmp);
+    EXPECT_TRUE(app->getGameInfo(1)->icon_bmp);
+    EXPECT_EQ(run.iconRequests(), 2u) << "each fetched once";
 }
 
 TEST_F(MoreGamesAppTest, HideWithThePanelClosedDispatchesNothing) {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "game/ads/AdvertFixture.h"
+#include "runtime/core/Application.h"
 #include "runtime/platform/Capabilities.h"
 
 namespace game {
@@ -327,7 +329,6 @@ TEST_F(AdMobTest, NothingIsShownOrLoadedInTheBackground) {
     auto adMob = readyManager();
     AdEvents events(*adMob);
     h.focusLost();
-    adMob->showInterstitialAd(true);
     adMob->loadInterstitialAd(true);
     adMob->showAdTopCenter(true);
     EXPECT_FALSE(adMob->isInterstitialReady());
@@ -335,6 +336,32 @@ TEST_F(AdMobTest, NothingIsShownOrLoadedInTheBackground) {
     EXPECT_TRUE(events.seen.empty());
     EXPECT_FALSE(overlay());
     EXPECT_FALSE(test::simBanner(h));
+}
+
+// Whoever waits on a request to show must hear how it ended, even when nothing may be shown.
+TEST_F(AdMobTest, ARequestToShowWhileAdvertsAreOffAnswersFailedLoadAtOnce) {
+    auto adMob = readyManager();
+    AdEvents events(*adMob);
+    rt::Listener stay = rt::Listener::function("stay", [](rt::Event& e) { e.preventDefault(); });
+    h.runtime().application().addEventListener(rt::Event::EXITING, stay);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"in the background", [this] { h.focusLost(); }},
+        {"after a cancelled exit", [this] { h.runtime().application().exit(0); }}};
+    for (const auto& [why, switchOff] : ways) {
+        SCOPED_TRACE(why);
+        switchOff();
+        ASSERT_FALSE(adMob->showAds);
+        for (bool withOverlay : {false, true}) {
+            events.seen.clear();
+            adMob->showInterstitialAd(withOverlay);
+            EXPECT_EQ(events.seen, std::vector<std::string>{AdMobAsV3::FAILED_LOAD});
+            h.advance(4000);
+            EXPECT_EQ(events.seen, std::vector<std::string>{AdMobAsV3::FAILED_LOAD});
+            EXPECT_FALSE(overlay());
+        }
+        h.focusBack();
+    }
+    EXPECT_EQ(AdMobAsV3::interstialShowedUp(), 0);
 }
 
 } // namespace

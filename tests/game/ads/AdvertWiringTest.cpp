@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ads/AdMobAsV3.h"
 #include "game/ads/AdvertFixture.h"
+#include "game/dialogs/GateFixture.h"
 #include "game/shell/DocumentFixture.h"
+#include "runtime/core/Application.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/Capabilities.h"
 #include "common/API.h"
@@ -212,6 +215,7 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
     ASSERT_TRUE(test::simButton(h, rt::ads::SIM_RATE));
     EXPECT_EQ(linesOf(h, "[RatePrompt] Showing dialog..."), 1);
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_RATE));
+    ASSERT_TRUE(test::passGate(h));
     for (int i = 0; i < 3; ++i) {
         h.focusLost();
         h.focusBack();
@@ -280,7 +284,8 @@ TEST_F(AdvertWiringTest, AfterFollowingTheTitlesAdvertOutsidePlayStartsOnReturn)
     const double before = music();
     ASSERT_TRUE(tapPlay());
     h.advance(3100);
-    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT)); // the app goes outside
+    ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_VISIT));
+    ASSERT_TRUE(test::passGate(h)); // the app goes outside
     h.advance(2000);
     EXPECT_EQ(scenesAt(2), 0);
     EXPECT_DOUBLE_EQ(music(), 0);
@@ -299,6 +304,32 @@ TEST_F(AdvertWiringTest, AFailedTitleAdvertStartsPlayJustTheSame) {
     EXPECT_EQ(scenesAt(2), 1);
     EXPECT_DOUBLE_EQ(music(), before);
     EXPECT_FALSE(game->preloaderActive);
+}
+
+// Adverts are off between a focus loss or a cancelled exit and the next activation: the title
+// must not wait for an advert that cannot come.
+TEST_F(AdvertWiringTest, PlayStartsWhileAdvertsAreOffAfterAFocusLossOrACancelledExit) {
+    rt::Listener stay = rt::Listener::function("stay", [](rt::Event& e) { e.preventDefault(); });
+    h.runtime().application().addEventListener(rt::Event::EXITING, stay);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"focus lost", [this] { h.focusLost(); }},
+        {"exit cancelled", [this] { h.runtime().application().exit(0); }}};
+    start();
+    h.advance(3000);
+    for (const auto& [why, switchOff] : ways) {
+        SCOPED_TRACE(why);
+        goTo(1);
+        goTo(0);
+        h.advance(500); // a fresh intro ends on its play button
+        const int before = scenesAt(2);
+        switchOff();
+        ASSERT_FALSE(game->adMob->showAds);
+        ASSERT_TRUE(tapPlay());
+        EXPECT_EQ(scenesAt(2), before + 1);
+        EXPECT_FALSE(game->preloaderActive);
+        EXPECT_FALSE(game->adMob->hasEventListener(AdMobAsV3::SCREEN_DISMISSED));
+        h.focusBack();
+    }
 }
 
 TEST_F(AdvertWiringTest, WithoutAdvertSupportPlayStartsAtOnceAndTheSoundStays) {

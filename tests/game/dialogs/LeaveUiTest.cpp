@@ -200,10 +200,17 @@ TEST_F(LeaveUiTest, YesLeavesTheApplicationWithTheMusicOff) {
     EXPECT_EQ(root->sound, std::vector<bool>{false});
 }
 
-TEST_F(LeaveUiTest, OtherKeysMuteTheMusic) {
-    run.h.keyDown('A');
-    EXPECT_FALSE(up());
-    EXPECT_EQ(root->sound, std::vector<bool>{false});
+// A child on a keyboard presses anything: only the back and menu keys open the dialog, and no
+// key touches the music.
+TEST_F(LeaveUiTest, OrdinaryKeysChangeNothing) {
+    for (unsigned key : {unsigned('A'), unsigned('7'), rt::Keyboard::SPACE, rt::Keyboard::ENTER, rt::Keyboard::ESCAPE,
+                         rt::Keyboard::LEFT, rt::Keyboard::F1, rt::Keyboard::SEARCH, 16u}) {
+        run.h.keyDown(key);
+        run.h.keyUp(key);
+        EXPECT_FALSE(up()) << key;
+    }
+    EXPECT_TRUE(root->sound.empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(LeaveUiTest, PressesOnTheDialogNeverReachTheGameBeneath) {

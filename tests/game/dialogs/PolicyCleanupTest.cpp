@@ -9,14 +9,18 @@
 namespace game::test {
 namespace {
 
-// The clean-up done the plain way: each step replaces one occurrence, searching from the top.
+// The clean-up done the plain way: each step changes one occurrence, searching from the top.
 std::string plainCleanup(std::string s) {
     auto once = [&s](const std::string& from, const std::string& to) {
         size_t at = s.find(from);
         if (at != std::string::npos) s.replace(at, from.size(), to);
     };
+    auto collapseFirstRunOfSpaces = [&s] {
+        size_t at = s.find("  ");
+        if (at != std::string::npos) s.erase(at + 1, s.find_first_not_of(' ', at) - at - 1);
+    };
     for (int pass = 0; pass < 500; ++pass) {
-        once("  ", "");
+        collapseFirstRunOfSpaces();
         once("\t", "");
         once("<br /><br />", "<br />");
         once("<br />", "");
@@ -29,9 +33,11 @@ TEST(PolicyCleanup, StepsAndCut) {
         std::string page, cleaned;
     };
     const Case cases[] = {
-        {"a  b", "ab"},
-        {"a   b", "a b"},
-        {"a \t b", "ab"},                      // the tab goes first, then the spaces it joined
+        {"families.  This", "families. This"}, // a run of spaces parts words by one space
+        {"4.3      Information", "4.3 Information"},
+        {"a \t b", "a b"},                     // the tab goes, then the spaces it joined collapse
+        {"end   ", "end "},
+        {"  ", " "},
         {"x<br /><br /><br />y", "xy"},        // a run of three: pair to one, then removed
         {"<br /><br /><br /><br /><br />", ""},
         {"<br/> <br>", "<br/> <br>"},          // only the exact "<br />" counts
@@ -49,7 +55,7 @@ TEST(PolicyCleanup, StopsAfter500Passes) {
     std::string page;
     for (int i = 0; i < 501; ++i) page += "w  ";
     std::string expected;
-    for (int i = 0; i < 500; ++i) expected += "w";
+    for (int i = 0; i < 500; ++i) expected += "w ";
     expected += "w  ";
     EXPECT_EQ(removeLayoutClutter(page), expected);
 
@@ -63,9 +69,12 @@ TEST(PolicyCleanup, SameResultAsThePlainWayOnThePublishersPageAndOnNoise) {
     const std::string page = readSourceFile("server/data/privacy.mobile.html");
     ASSERT_GT(page.size(), 10000u);
     EXPECT_EQ(removeLayoutClutter(page), plainCleanup(page));
+    const std::string cleaned = cleanPolicyPage(page);
+    for (const char* parted : {"families. This", "4.3 Information"})
+        EXPECT_NE(cleaned.find(parted), std::string::npos) << parted;
 
     // Pieces that make and break occurrences across each other's joins.
-    const char* pieces[] = {" ", "  ", "\t", "<br />", "<br", " />", "<", "br", "/>", "x", "\t\t", "<br /><br />"};
+    const char* pieces[] = {" ", "  ", "     ", "\t", "<br />", "<br", " />", "<", "br", "/>", "x", "\t\t", "<br /><br />"};
     std::mt19937 random(17);
     for (int round = 0; round < 300; ++round) {
         std::string noise;

@@ -100,6 +100,25 @@ TEST_F(GameMainTest, MusicButtonStartsTheMusicAndTogglesIt) {
     EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
 }
 
+// Ordinary keys leave the music alone, and whatever silenced it, the music button brings it back.
+TEST_F(GameMainTest, KeysKeepTheMusicAndTheMusicButtonAlwaysBringsItBack) {
+    auto game = test::startGame(h);
+    auto music = MusicController::getInstance();
+    auto button = game->getChildAs<rt::MovieClip>("btnMusic");
+    for (unsigned key : {unsigned(' '), unsigned('A'), rt::Keyboard::ENTER}) h.keyDown(key);
+    EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
+    game->activateSound(false); // an advert or the resume panel that never gave it back
+    ASSERT_DOUBLE_EQ(music->musicChannel()->volume(), 0);
+    const auto press = [&] { button->dispatchEvent(rt::MouseEvent(rt::MouseEvent::CLICK, true, 0, 0, 0, 0, false)); };
+    press();
+    EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 0);
+    press();
+    EXPECT_EQ(button->currentFrame(), 1);
+    EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
+    game->activateSound(true); // the late restore changes nothing more
+    EXPECT_DOUBLE_EQ(music->musicChannel()->volume(), 1);
+}
+
 TEST_F(GameMainTest, SliderSetUpIsSilentAndMovesTheMusicVolumeLater) {
     auto game = test::startGame(h);
     auto slider = game->getChildAs<Slider>("slider");

@@ -1,10 +1,13 @@
 // The random player's failures: written down, and played back to the same failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
+#include "runtime/core/Application.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Listener.h"
 #include "runtime/testing/Harness.h"
@@ -55,6 +58,36 @@ TEST(Monkey, AFailingRunWritesItsInputAndTheReplayFailsAlike) {
     EXPECT_EQ(code, 1) << replay;
     EXPECT_EQ(lineWith(replay, "replay: FAILED").substr(6), failure.substr(6)); // same tick, scene and error
     std::filesystem::remove(file);
+}
+
+// Presses that take the game away, as a followed advert (the focus goes) and the leave panel's
+// yes (the game is left) do: the monkey comes back to the game a little later, as a person would.
+TEST(Monkey, ComesBackToTheGameWhateverTookItAway) {
+    rt::testing::Harness h;
+    auto& app = h.runtime().application();
+    int presses = 0;
+    std::optional<double> awaySince;
+    double longestAway = 0;
+    const auto leave = [&] {
+        if (!awaySince) awaySince = h.now();
+    };
+    h.stagePtr()->addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener::function("away", [&](rt::Event&) {
+                                       if (++presses % 2) app.deactivate();
+                                       else app.exit(0);
+                                   }));
+    app.addEventListener(rt::Event::DEACTIVATE, rt::Listener::function("gone", [&](rt::Event&) { leave(); }));
+    app.addEventListener(rt::Event::EXITING, rt::Listener::function("left", [&](rt::Event&) { leave(); }));
+    app.addEventListener(rt::Event::ACTIVATE, rt::Listener::function("back", [&](rt::Event&) {
+                             if (awaySince) longestAway = std::max(longestAway, h.now() - *awaySince);
+                             awaySince.reset();
+                         }));
+    testing::internal::CaptureStdout();
+    const int code = runMonkey(h.runtime(), {5, 50, {}, {}}); // a bare stage: the monkey has 15 s
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_GE(presses, 4);
+    if (awaySince) longestAway = std::max(longestAway, h.now() - *awaySince);
+    EXPECT_LT(longestAway, 10000) << "ms of game time away from the game at a stretch";
 }
 
 TEST(Monkey, AGoodRunEndsCleanlyAfterItsTime) {

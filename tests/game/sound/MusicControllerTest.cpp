@@ -124,6 +124,24 @@ TEST_F(MusicControllerTest, TemporaryMuteKeepsThePlayersVolume) {
     EXPECT_DOUBLE_EQ(music(), 0.6);
 }
 
+// The player's switch is the last word: a temporary mute never outlasts it.
+TEST_F(MusicControllerTest, TheSwitchEndsATemporaryMute) {
+    sound->setIsRunning(true);
+    sound->setBgSoundVolume(0.3);
+    sound->muteSound(0);
+    sound->setIsRunning(true);
+    EXPECT_DOUBLE_EQ(music(), 0.3);
+    sound->muteSound(1);
+    EXPECT_DOUBLE_EQ(music(), 0.3);
+
+    sound->muteSound(0);
+    sound->setIsRunning(false); // off during the mute: the restore keeps it off
+    sound->muteSound(1);
+    EXPECT_DOUBLE_EQ(music(), 0);
+    sound->setIsRunning(true);
+    EXPECT_DOUBLE_EQ(music(), 0.3);
+}
+
 TEST_F(MusicControllerTest, MuteWhileSwitchedOffChangesNothing) {
     sound->setIsRunning(false);
     sound->muteSound(0);

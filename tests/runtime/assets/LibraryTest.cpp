@@ -237,6 +237,21 @@ TEST(LibraryErrors, DuplicateSymbolsAcrossFilesNameBothFiles) {
     }
 }
 
+TEST(LibraryErrors, AnEmptyManifestIsNamedRatherThanTheOneThatUsesItsSymbols) {
+    const std::string user = "symbols:\n  GameMain:\n    layers:\n      - keyframes: [{symbol: TitleIntro}]\n";
+    for (const char* empty : {"", "\n  \n", "# Generated; edit the generator.\n", "symbols:\n", "---\n"}) {
+        try {
+            rt::Library::fromText({{"gamemain.yaml", user}, {"main.yaml", empty}}, ART);
+            ADD_FAILURE() << "loaded with the empty manifest \"" << empty << "\"";
+        } catch (const rt::Error& e) {
+            const std::string m = e.what();
+            EXPECT_EQ(m.rfind("main.yaml: ", 0), 0u) << m;
+            EXPECT_NE(m.find("empty"), std::string::npos) << m;
+        }
+    }
+    EXPECT_NO_THROW(rt::Library::fromText({{"none.yaml", "symbols: {}\n"}}, ART)); // said outright
+}
+
 TEST(LibraryErrors, FileNamesComeFromTheLibraryFolder) {
     auto dir = std::filesystem::temp_directory_path() / ("rt-library-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);

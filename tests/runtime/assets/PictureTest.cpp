@@ -3,10 +3,14 @@
 #include <cairo.h>
 #include <jpeglib.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "runtime/assets/Loader.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/Event.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/render/Bitmap.h"
 #include "runtime/testing/Harness.h"
@@ -168,6 +172,109 @@ TEST_F(LoaderTest, UndecodableBytesGiveIoError) {
         EXPECT_FALSE(loader->content()) << what;
     }
     EXPECT_NE(errorText.find("too large"), std::string::npos) << errorText;
+}
+
+// A PNG whose header promises width × height and whose pixels are junk: only a refusal read from
+// the header can tell its size.
+std::string pngHeaderOnly(int width, int height) {
+    std::string png = pngOfSize(1, 1).substr(0, 33);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<char>((static_cast<uint32_t>(width) >> (24 - 8 * i)) & 0xFF);
+        png[20 + i] = static_cast<char>((static_cast<uint32_t>(height) >> (24 - 8 * i)) & 0xFF);
+    }
+    return png + std::string(64, 'x');
+}
+
+TEST_F(LoaderTest, KeepsPicturesWithinTheCallersLimit) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int keptWidth, keptHeight; // 0: refused
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"within", pngOfSize(100, 40), 100, 40, ""},
+        {"wider: scaled down in proportion", pngOfSize(180, 60), 100, 33, ""},
+        {"taller: scaled down in proportion", pngOfSize(50, 100), 25, 50, ""},
+        {"jpeg twice the limit", redJpeg(200, 100), 100, 50, ""},
+        {"beyond twice the limit", pngOfSize(201, 10), 0, 0, "too large"},
+        {"beyond, read from the header alone", pngHeaderOnly(3000, 3000), 0, 0, "too large"},
+        {"beyond the runtime's limit", pngHeaderOnly(5000, 10), 0, 0, "too large"},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        auto loader = std::make_shared<rt::Loader>();
+        loader->setLimit({100, 50, nullptr});
+        listen(loader);
+        loader->loadBytes(c.bytes);
+        h.tick();
+        if (c.keptWidth == 0) {
+            EXPECT_EQ(events, std::vector<std::string>{"ioError"}) << c.what;
+            EXPECT_NE(errorText.find(c.error), std::string::npos) << c.what << ": " << errorText;
+            continue;
+        }
+        ASSERT_EQ(events, std::vector<std::string>{"complete"}) << c.what;
+        EXPECT_EQ(loader->content()->bitmapData()->width(), c.keptWidth) << c.what;
+        EXPECT_EQ(loader->content()->bitmapData()->height(), c.keptHeight) << c.what;
+    }
+    // A scaled picture keeps its colours.
+    auto loader = std::make_shared<rt::Loader>();
+    loader->setLimit({8, 8, nullptr});
+    loader->loadBytes(redJpeg(16, 16));
+    h.tick();
+    ASSERT_TRUE(loader->content());
+    EXPECT_GT((loader->content()->bitmapData()->getPixel32(4, 4) >> 16) & 0xFF, 240u);
+}
+
+TEST_F(LoaderTest, PicturesSharingABudgetHoldNoMoreThanIt) {
+    auto budget = std::make_shared<rt::PictureBudget>(2 * 64 * 64 * 4);
+    auto load = [&](int side) {
+        events.clear();
+        auto loader = std::make_shared<rt::Loader>();
+        loader->setLimit({64, 64, budget});
+        listen(loader);
+        loader->loadBytes(pngOfSize(side, side));
+        h.tick();
+        return loader;
+    };
+    auto first = load(64);
+    auto second = load(128); // kept at 64 × 64: its share is what is kept, not what was sent
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+    EXPECT_EQ(budget->used(), budget->bytes());
+    auto third = load(8);
+    EXPECT_EQ(events, std::vector<std::string>{"ioError"});
+    EXPECT_NE(errorText.find("budget"), std::string::npos) << errorText;
+
+    // The share comes back when the last holder of the pixels lets go.
+    auto pixels = first->content()->bitmapData();
+    first.reset();
+    EXPECT_EQ(budget->used(), budget->bytes());
+    pixels.reset();
+    EXPECT_EQ(budget->used(), 64u * 64 * 4);
+    third = load(8);
+    EXPECT_EQ(events, std::vector<std::string>{"complete"});
+    second.reset();
+    third.reset();
+    EXPECT_EQ(budget->used(), 0u);
+}
+
+TEST(LoaderRealClock, DecodesOffTheFrameAndDeliversOnALaterTick) {
+    rt::RuntimeOptions options;
+    options.virtualClock = false;
+    rt::Runtime runtime(options);
+    auto loader = std::make_shared<rt::Loader>();
+    int completed = 0;
+    loader->addEventListener(rt::Event::COMPLETE, rt::Listener::function("c", [&](rt::Event&) { ++completed; }));
+    loader->loadBytes(pngOfSize(2048, 2048)); // takes the thread far longer than a tick
+    runtime.tick();
+    EXPECT_EQ(completed, 0) << "the frame does not wait for the pixels";
+    for (int i = 0; i < 2000 && completed == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        runtime.tick();
+    }
+    EXPECT_EQ(completed, 1);
+    ASSERT_TRUE(loader->content());
+    EXPECT_EQ(loader->content()->bitmapData()->width(), 2048);
 }
 
 TEST_F(LoaderTest, KeptAliveUntilDelivered) {

@@ -8,6 +8,7 @@
 #include "runtime/core/Event.h"
 #include "runtime/io/Http.h"
 #include "runtime/io/Navigate.h"
+#include "runtime/platform/Settings.h"
 #include "runtime/testing/Harness.h"
 
 namespace rt {
@@ -217,6 +218,40 @@ TEST(FakeHttpTest, ScriptedAnswersRecordsAndVirtualTimeOuts) {
     EXPECT_EQ(slow.text, "timed out");
     ASSERT_EQ(fake->requests().size(), 4u);
     EXPECT_EQ(fake->requests()[0].method, "GET");
+}
+
+TEST(NetworkSwitchTest, SwitchedOffNothingLeavesAndNoLinkOpens) {
+    testing::Harness h;
+    auto fake = FakeHttpTransport::install(h.runtime());
+    fake->answer("https://promo.invalid/", 200, "{}");
+    auto links = installRecordingLinkOpener(h.runtime());
+    Settings settings;
+    EXPECT_TRUE(settings.network()); // on unless switched off
+    settings.set(Settings::NETWORK, "false");
+    Settings::install(h.runtime(), settings);
+
+    Outcome text, bytes, closed;
+    auto l1 = startLoad(URLRequest("https://promo.invalid/a"), text);
+    auto l2 = startLoad(URLRequest("https://promo.invalid/b.png"), bytes, URLLoader::DataFormat::Binary);
+    auto l3 = startLoad(URLRequest("https://promo.invalid/c"), closed);
+    l3->close();
+    EXPECT_TRUE(text.type.empty()); // failures come as answers do, at a delivery
+    h.tick();
+    EXPECT_EQ(text.type, "ioError");
+    EXPECT_EQ(text.text, "the network is switched off");
+    EXPECT_EQ(bytes.type, "ioError");
+    EXPECT_TRUE(closed.type.empty());
+    EXPECT_FALSE(navigateToURL("https://a.invalid/"));
+    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(links->links().empty());
+
+    settings.set(Settings::NETWORK, "true");
+    Settings::install(h.runtime(), settings);
+    Outcome later;
+    auto l4 = startLoad(URLRequest("https://promo.invalid/d"), later);
+    h.tick();
+    EXPECT_EQ(later.type, "complete");
+    EXPECT_EQ(fake->requests().size(), 1u);
 }
 
 TEST(NavigateTest, OnlyWebAndStoreLinksAreOpened) {

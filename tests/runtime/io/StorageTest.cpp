@@ -10,6 +10,7 @@
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/testing/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace rt {
 namespace {
@@ -21,19 +22,7 @@ protected:
     testing::Harness h;
 };
 
-// An environment variable set (or unset, for null) until the end of the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using testsupport::ScopedEnv;
 
 TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
     StorageRoots roots("salon");
@@ -47,6 +36,14 @@ TEST(StorageRootsTest, CodeBeatsEnvironmentBeatsSettingsBeatsDefault) {
     ScopedEnv xdg("XDG_DATA_HOME", "/xdg");
     EXPECT_EQ(roots.path(StorageRoot::Private), "/xdg/salon");
     EXPECT_THROW(StorageRoots().path(StorageRoot::Private), Error) << "no folder name, no guess";
+    // Both shared roots are one folder beside the private one, never the home folder itself.
+    ScopedEnv noDocuments("PUPPY_DOCUMENTS_DIR", nullptr), noHome("PUPPY_HOME_DIR", nullptr);
+    StorageRoots shared("salon", "maker");
+    EXPECT_EQ(shared.path(StorageRoot::Documents), "/xdg/maker");
+    EXPECT_EQ(shared.path(StorageRoot::Home), "/xdg/maker");
+    EXPECT_THROW(roots.path(StorageRoot::Home), Error) << "no shared folder name, no guess";
+    ScopedEnv noXdg("XDG_DATA_HOME", nullptr), home("HOME", "/home/player");
+    EXPECT_EQ(shared.path(StorageRoot::Home), "/home/player/.local/share/maker");
     roots.setConfigured(StorageRoot::Private, "/settings/private");
     EXPECT_EQ(roots.path(StorageRoot::Private), "/settings/private");
 }

@@ -8,6 +8,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace rt {
 namespace {
@@ -133,6 +134,23 @@ TEST_F(SoundTest, VolumeReachesTheBackendAndMusicHasItsOwnChannel) {
 }
 
 // SDL_mixer on the dummy audio driver: its end notices come from the audio thread.
+// A long headless run plays thousands of sounds: the fake keeps a bounded history, and the music
+// that plays all along stays in it and still takes its volume.
+TEST_F(SoundTest, AlongRunKeepsABoundedHistoryAndWhatStillPlays) {
+    auto music = Sounds::playMusic("toothBrush", 0, 999999, 0.5);
+    for (size_t i = 0; i < 3 * FakeSoundBackend::kKeptEntries; ++i) {
+        Sounds::play("pop")->setVolume(0.25);
+        if (i % 8 == 0) h.tick();
+    }
+    h.advance(300);
+    EXPECT_LE(fake->entries().size(), FakeSoundBackend::kKeptEntries);
+    EXPECT_LE(fake->log().size(), FakeSoundBackend::kKeptLogLines);
+    music->setVolume(0.75);
+    ASSERT_EQ(fake->entriesOf("toothBrush").size(), 1u);
+    EXPECT_DOUBLE_EQ(fake->entriesOf("toothBrush")[0].volume, 0.75);
+    EXPECT_EQ(fake->log().back(), "volume toothBrush 0.75");
+}
+
 TEST(SdlSoundTest, EndNoticeCrossesFromTheAudioThread) {
     testing::TempDir dir;
     writeWav(dir.path() / "pop.wav", 150);
@@ -149,6 +167,24 @@ TEST(SdlSoundTest, EndNoticeCrossesFromTheAudioThread) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(ended);
+}
+
+// ALSA with a configuration that has no device: its library writes its complaints straight to the
+// standard error. The player's log gets one line, and nothing else is written.
+TEST(SdlSoundTest, WithoutADeviceOneLineSaysSoAndTheGameGoesOnSilently) {
+    testing::TempDir dir, alsa;
+    std::ofstream(alsa.path() / "asound.conf") << "# no cards, no default device\n";
+    const std::string conf = (alsa.path() / "asound.conf").string();
+    testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "alsa"), config("ALSA_CONFIG_PATH", conf.c_str());
+
+    testing::Harness h;
+    ::testing::internal::CaptureStderr();
+    auto system = installSoundSystem(h.runtime(), SoundBackendKind::Sdl, dir.path());
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(system->fake()) << "the sounds are simulated";
+    EXPECT_EQ(written, "");
+    ASSERT_EQ(h.log().size(), 1u) << h.logText();
+    EXPECT_NE(h.log()[0].find("no sound device"), std::string::npos) << h.log()[0];
 }
 
 TEST(SoundFileTest, LengthsOfWavAndTruncatedFiles) {

@@ -80,6 +80,8 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
         {"{\"gameKey\": [\"topsecret0000\"]}", "must be text"},
         {"{\"gameKey\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"topsecret0000\"]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
          "nested deeper"},
+        {"{\"parentalGate\": \"topsecret0000\"}", "\"parentalGate\" must be true or false"},
+        {"{\"network\": 2}", "\"network\" must be true or false"},
         // Last, for the exit check below: the number once escaped as another kind of error.
         {"{\"promoHost\": \"topsecret0000\", \"httpTimeoutMs\": 1e400}", "cannot be read"},
     };
@@ -100,6 +102,29 @@ TEST(SettingsTest, MalformedFileNamesTheFileNeverTheContent) {
     EXPECT_EXIT(Settings::loadOrExit(dir.path() / "settings.json"), ::testing::ExitedWithCode(2),
                 "settings file .*settings.json");
     EXPECT_EQ(Settings::load(dir.path() / "absent.json").promoHost(), "promo.invalid");
+}
+
+TEST(SettingsTest, TheSwitchesAreOnUnlessSwitchedOffAndAMisspeltOneIsAnError) {
+    testing::TempDir dir;
+    auto file = dir.path() / "settings.json";
+    writeText(file, "{}");
+    Settings s = Settings::load(file);
+    EXPECT_TRUE(s.network());
+    EXPECT_TRUE(s.parentalGate());
+    ::setenv("PUPPY_SETTING_NETWORK", "false", 1);
+    ::setenv("PUPPY_SETTING_PARENTAL_GATE", "0", 1);
+    s = Settings::load(file);
+    EXPECT_FALSE(s.network());
+    EXPECT_FALSE(s.parentalGate());
+    ::setenv("PUPPY_SETTING_PARENTAL_GATE", "flase", 1);
+    try {
+        Settings::load(file);
+        ADD_FAILURE() << "a misspelt switch was taken";
+    } catch (const SettingsError& e) {
+        EXPECT_NE(std::string(e.what()).find("PUPPY_SETTING_PARENTAL_GATE must be true or false"), std::string::npos) << e.what();
+    }
+    ::unsetenv("PUPPY_SETTING_NETWORK");
+    ::unsetenv("PUPPY_SETTING_PARENTAL_GATE");
 }
 
 TEST(SettingsTest, ShippedFileLoads) {

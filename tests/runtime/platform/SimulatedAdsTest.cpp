@@ -7,6 +7,7 @@
 #include "runtime/io/TempDir.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "runtime/testing/Harness.h"
+#include "runtime/text/TextField.h"
 
 namespace rt::ads {
 namespace {
@@ -211,6 +212,77 @@ TEST_F(SimulatedAdsTest, RatingConditionsAndOutcomes) {
     press(SIM_NEVER);
     EXPECT_EQ(seen, (std::vector<std::string>{"promptShown", "userDeclinedToRate", "couldNotConnect", "promptShown",
                                               "userDidRate", "promptShown", "userWillNeverRate"}));
+}
+
+// "Visit" and "Rate" ask the app's leave gate, whose drawing stands below the services' layer: the
+// placeholder steps aside while it asks, comes back when the player stays, and the way is taken
+// when the gate lets the player out.
+TEST_F(SimulatedAdsTest, WaysOutAskTheAppsLeaveGate) {
+    std::function<void()> leave, stay;
+    setLeaveGate(h.runtime(), [&](std::function<void()> l, std::function<void()> s) {
+        leave = std::move(l);
+        stay = std::move(s);
+    });
+    auto ads = AdvertExtension::current();
+    auto cb = ChartboostClient::current();
+    auto rating = RatingExtension::current();
+    record(*ads, {AdEvent::LEAVE_APPLICATION});
+    record(*cb, {ChartboostEvent::DID_CLICK_INTERSTITIAL, ChartboostEvent::DID_CLICK_MORE_APPS});
+    record(*rating, {RatingEvent::USER_DID_RATE});
+    rating->create(nullptr, {"Rate", "", "Rate", "Later", "Never"}, 0, 0, 0, 0);
+    const struct {
+        const char* button;
+        std::function<void()> open;
+        const char* taken;
+    } ways[] = {
+        {SIM_VISIT, [&] {
+             ads->loadInterstitial("a", "", true);
+             h.advance(400);
+         }, AdEvent::LEAVE_APPLICATION},
+        {SIM_VISIT, [&] {
+             cb->cacheInterstitial();
+             h.advance(400);
+             cb->showInterstitial();
+         }, ChartboostEvent::DID_CLICK_INTERSTITIAL},
+        {SIM_VISIT, [&] { showSimulatedMoreApps(*cb); }, ChartboostEvent::DID_CLICK_MORE_APPS},
+        {SIM_RATE, [&] { rating->showRatingDialog({"Rate", "", "Rate", "Later", "Never"}); }, RatingEvent::USER_DID_RATE},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.taken);
+        seen.clear();
+        links->clear();
+        way.open();
+        press(way.button);
+        ASSERT_TRUE(stay);
+        EXPECT_FALSE(overlayShown());
+        EXPECT_TRUE(seen.empty());
+        std::exchange(stay, nullptr)();
+        ASSERT_TRUE(overlayShown());
+        press(way.button);
+        std::exchange(leave, nullptr)();
+        EXPECT_EQ(seen, std::vector<std::string>{way.taken});
+        if (!h.runtime().application().active()) h.focusBack();
+        if (overlayShown()) press(SIM_CLOSE); // the inline store page
+    }
+}
+
+TEST_F(SimulatedAdsTest, TheRatingPanelShowsTheTextsItIsGiven) {
+    auto rating = RatingExtension::current();
+    RatingTexts texts{"Like the salon?", "Tell the others", "Yes, rate it", "Maybe later", "No, thanks"};
+    rating->create(nullptr, texts, 0, 0, 0, 1);
+    rating->showRatingDialog(texts);
+    auto overlay = std::dynamic_pointer_cast<DisplayObjectContainer>(view(SIM_OVERLAY));
+    ASSERT_TRUE(overlay);
+    const auto textIn = [](const std::shared_ptr<DisplayObject>& object) {
+        auto holder = std::dynamic_pointer_cast<DisplayObjectContainer>(object);
+        for (int i = 0; holder && i < holder->numChildren(); ++i)
+            if (auto text = std::dynamic_pointer_cast<TextField>(holder->getChildAt(i))) return text->text();
+        return std::string("(no text)");
+    };
+    EXPECT_EQ(textIn(overlay), "Like the salon?\nTell the others");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_RATE)), "Yes, rate it");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_LATER)), "Maybe later");
+    EXPECT_EQ(textIn(overlay->getChildByName(SIM_NEVER)), "No, thanks");
 }
 
 } // namespace

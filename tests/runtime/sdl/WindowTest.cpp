@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "runtime/core/Application.h"
@@ -14,6 +15,7 @@
 #include "runtime/render/Drawing.h"
 #include "runtime/sdl/Window.h"
 #include "runtime/testing/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -48,6 +50,28 @@ TEST(WindowTitle, TheProductsUnlessTheOptionsNameOne) {
         options.title = c.given;
         rt::Window window(h.runtime(), options);
         EXPECT_STREQ(SDL_GetWindowTitle(window.sdlWindow()), c.shown) << c.given;
+    }
+}
+
+// Without a display SDL falls back on its offscreen driver: that is refused in one clear error,
+// and what the display libraries printed while looking is not passed on. A driver asked for by
+// name is the user's choice.
+TEST(WindowWithoutADisplay, IsRefusedUnlessADriverIsChosen) {
+    testsupport::ScopedEnv noX("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr),
+        noSession("XDG_RUNTIME_DIR", nullptr), noDriver("SDL_VIDEODRIVER", nullptr);
+    rt::testing::Harness h;
+    ::testing::internal::CaptureStderr();
+    try {
+        rt::Window window(h.runtime());
+        ADD_FAILURE() << "a window on the " << SDL_GetCurrentVideoDriver() << " driver";
+    } catch (const rt::NoDisplay& e) {
+        EXPECT_NE(std::string(e.what()).find("--headless"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    for (const char* chosen : {"offscreen", "dummy"}) {
+        testsupport::ScopedEnv driver("SDL_VIDEODRIVER", chosen);
+        EXPECT_NO_THROW(rt::Window window(h.runtime())) << chosen;
     }
 }
 
@@ -179,6 +203,32 @@ TEST_F(WindowTest, DisplayStateFollowsTheStage) {
     window->setFullscreen(false);
     EXPECT_EQ(h.stage().displayState(), rt::Stage::NORMAL);
     EXPECT_FALSE(window->fullscreen());
+    int w = 0, hgt = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &w, &hgt);
+    EXPECT_EQ(w, 512) << "back to the window's own size";
+    EXPECT_EQ(hgt, 384);
+}
+
+TEST(WindowScreenChoice, TheCommandLinesChoiceBeatsTheGamesRequest) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    struct Case {
+        rt::ScreenChoice choice;
+        bool atStart, afterTheGameAsks;
+    } cases[] = {{rt::ScreenChoice::FollowStage, false, true},
+                 {rt::ScreenChoice::Window, false, false},
+                 {rt::ScreenChoice::FullScreen, true, true}};
+    for (const auto& c : cases) {
+        rt::testing::Harness h;
+        rt::WindowOptions options;
+        options.screen = c.choice;
+        rt::Window window(h.runtime(), options);
+        EXPECT_EQ(window.fullscreen(), c.atStart) << static_cast<int>(c.choice);
+        h.stage().setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
+        h.tick();
+        EXPECT_EQ(window.fullscreen(), c.afterTheGameAsks) << static_cast<int>(c.choice);
+        window.setFullscreen(!window.fullscreen()); // F11 works whatever was chosen
+        EXPECT_NE(window.fullscreen(), c.afterTheGameAsks) << static_cast<int>(c.choice);
+    }
 }
 
 TEST_F(WindowTest, AFrameMissingArtStillBeingMadeIsHeldBackAndShownWithWhatItDrewOnceMade) {

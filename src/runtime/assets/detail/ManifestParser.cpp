@@ -169,11 +169,13 @@ void ManifestParser::parseFile(const std::string& file, const std::string& text)
         throw Error(file + ": malformed YAML at line " + std::to_string(e.mark.line + 1) + ": " + e.msg);
     }
     Where where{file, {}, {}};
-    if (root.IsNull()) return; // an empty manifest
+    // A cut-off or blanked manifest is named itself, not the manifests that use its symbols.
+    const char* empty = "the manifest is empty (it should map 'symbols:' to definitions; 'symbols: {}' if it has none)";
+    if (root.IsNull()) where.fail(empty);
     if (!root.IsMap()) where.fail("a manifest is a map with 'symbols:'");
     checkKeys(root, {"symbols"}, where);
     const YAML::Node list = root["symbols"];
-    if (!list || list.IsNull()) return;
+    if (!list || list.IsNull()) where.fail(empty);
     if (!list.IsMap()) where.fail("'symbols' must map symbol names to definitions");
     for (const auto& kv : list) {
         const std::string name = scalar(kv.first, "a symbol name", where);

@@ -82,6 +82,22 @@ void later(const std::shared_ptr<T>& self, double ms, std::function<void(T&)> fn
     }, ms);
 }
 
+// A way out of a service's placeholder asks the app's leave gate first; `leave` runs on the
+// service once the player is let out. The app draws its gate below this layer, so the placeholder
+// steps aside while the gate asks and comes back if the player stays.
+template <class S>
+void askToLeave(S& service, std::function<void(S&)> leave) {
+    if (!hasLeaveGate(service.runtime_)) return leave(service);
+    std::weak_ptr<S> weak = service.template selfAs<S>();
+    auto panel = service.overlay_;
+    removeFromParent(panel);
+    throughLeaveGate([weak, leave] { if (auto s = weak.lock()) leave(*s); },
+                     [weak, panel] {
+                         auto s = weak.lock();
+                         if (s && panel && s->overlay_ == panel && !panel->parent()) nativeLayer(s->runtime_.stage()).addChild(panel);
+                     });
+}
+
 // ---- desktop: nothing is supported -----------------------------------------------------------
 
 class DesktopAdvertExtension : public AdvertExtension {
@@ -133,6 +149,8 @@ public:
 
 class SimulatedAdvertExtension : public AdvertExtension {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedAdvertExtension(Runtime& runtime) : runtime_(runtime) {}
 
     bool isSupported() const override { return true; }
@@ -186,7 +204,7 @@ public:
         std::weak_ptr<SimulatedAdvertExtension> weak = selfAs<SimulatedAdvertExtension>();
         overlay_ = placeholderPanel(runtime_.stage(), "Advert (simulated)",
                                     {{SIM_CLOSE, [weak] { if (auto s = weak.lock()) s->close(); }},
-                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) s->visit(); }}});
+                                     {SIM_VISIT, [weak] { if (auto s = weak.lock()) askToLeave<SimulatedAdvertExtension>(*s, &SimulatedAdvertExtension::visit); }}});
         dispatchEvent(AdEvent(AdEvent::SCREEN_PRESENTED));
         return true;
     }
@@ -251,6 +269,8 @@ private:
 
 class SimulatedChartboost : public ChartboostClient {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedChartboost(Runtime& runtime) : runtime_(runtime) {}
     bool isAndroid() const override { return true; }
     bool isIOS() const override { return false; }
@@ -279,7 +299,7 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "Interstitial (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endInterstitial(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->endInterstitial(location, true); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) askToLeave<SimulatedChartboost>(*s, [location](SimulatedChartboost& c) { c.endInterstitial(location, true); }); }}});
     }
     void setAutoCacheAds(bool on) override { autoCache_ = on; }
     void cacheMoreApps(const std::string&) override { moreAppsCached_ = true; }
@@ -292,7 +312,7 @@ public:
         std::weak_ptr<SimulatedChartboost> weak = selfAs<SimulatedChartboost>();
         overlay_ = placeholderPanel(runtime_.stage(), "More apps (simulated)",
                                     {{SIM_CLOSE, [weak, location] { if (auto s = weak.lock()) s->endMoreApps(location, false); }},
-                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) s->endMoreApps(location, true); }}});
+                                     {SIM_VISIT, [weak, location] { if (auto s = weak.lock()) askToLeave<SimulatedChartboost>(*s, [location](SimulatedChartboost& c) { c.endMoreApps(location, true); }); }}});
     }
 
 private:
@@ -331,6 +351,8 @@ private:
 
 class SimulatedRating : public RatingExtension {
 public:
+    template <class S>
+    friend void askToLeave(S& service, std::function<void(S&)> leave);
     explicit SimulatedRating(Runtime& runtime) : runtime_(runtime), record_(SharedObject::getLocal("rt.rating")) {}
     bool isSupported() const override { return true; }
     void create(const std::string*, const RatingTexts& texts, int launches, int events, int days, int remindDays) override {
@@ -357,10 +379,14 @@ public:
         auto pick = [weak](const char* outcome) {
             return [weak, outcome] { if (auto s = weak.lock()) s->choose(outcome); };
         };
+        auto rate = [weak] {
+            if (auto s = weak.lock()) askToLeave<SimulatedRating>(*s, [](SimulatedRating& r) { r.choose(RatingEvent::USER_DID_RATE); });
+        };
         overlay_ = placeholderPanel(runtime_.stage(), texts.title + "\n" + texts.message,
-                                    {{SIM_RATE, pick(RatingEvent::USER_DID_RATE)},
+                                    {{SIM_RATE, rate},
                                      {SIM_LATER, pick(RatingEvent::USER_DECLINED_TO_RATE)},
-                                     {SIM_NEVER, pick(RatingEvent::USER_WILL_NEVER_RATE)}});
+                                     {SIM_NEVER, pick(RatingEvent::USER_WILL_NEVER_RATE)}},
+                                    {texts.rateLabel, texts.laterLabel, texts.neverLabel});
         dispatchEvent(RatingEvent(RatingEvent::PROMPT_SHOWN));
     }
     void incrementEventCounter() override {
@@ -441,7 +467,8 @@ struct Services {
 
 Services& services(Runtime& runtime) {
     auto& s = *runtime.singleton<Services>();
-    if (!s.simulated) s.simulated = Settings::current().simulatedAdverts();
+    // Without the network the real services could show nothing: none is offered.
+    if (!s.simulated) s.simulated = Settings::current().simulatedAdverts() && Settings::current().network();
     return s;
 }
 
@@ -450,7 +477,8 @@ Services& services(Runtime& runtime) {
 Simulation& simulation(Runtime& runtime) { return runtime.singleton<SimulationHolder>()->simulation; }
 
 std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
-                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons) {
+                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons,
+                                         const std::vector<std::string>& labels) {
     double w = stage.stageWidth(), h = stage.stageHeight();
     auto panel = std::make_shared<Sprite>();
     panel->setName(SIM_OVERLAY);
@@ -470,7 +498,8 @@ std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
         b->setButtonMode(true);
         b->graphics().beginFill(0x44AA44);
         b->graphics().drawRoundRect(0, 0, bw, bh, bh / 3);
-        auto text = label(buttons[i].first.substr(3), bw, bh / 3);
+        const bool labelled = i < labels.size() && !labels[i].empty();
+        auto text = label(labelled ? labels[i] : buttons[i].first.substr(3), bw, bh / 3);
         text->setY(bh * 0.3);
         b->addChild(text);
         b->setX(gap + i * (bw + gap));

@@ -27,9 +27,11 @@ inline constexpr const char* SIM_LAYER = "simNativeLayer"; // holds the banner a
 
 Simulation& simulation(Runtime& runtime);
 
-// A full-stage placeholder panel with a title and named buttons; a button calls its action.
+// A full-stage placeholder panel with a title and named buttons; a button calls its action. A
+// button reads labels[i], or its name without the "sim" prefix where no label is given.
 std::shared_ptr<Sprite> placeholderPanel(Stage& stage, const std::string& title,
-                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons);
+                                         const std::vector<std::pair<std::string, std::function<void()>>>& buttons,
+                                         const std::vector<std::string>& labels = {});
 
 std::shared_ptr<AdvertExtension> makeDesktopAdvertExtension();
 std::shared_ptr<AdvertExtension> makeSimulatedAdvertExtension(Runtime& runtime);
