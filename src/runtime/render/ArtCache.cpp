@@ -648,7 +648,10 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
         auto& seen = treeSightings_[key];
         seen.run = seen.last + 1 == frame_ ? seen.run + 1 : 1;
         seen.last = frame_;
-        if (seen.run < kTreeSteadyFrames || treeBakesThisFrame_ >= kTreeBakesPerFrame) return {};
+        // While prefetching, bakes stop for the frame once they took its rasterising budget.
+        if (seen.run < kTreeSteadyFrames || treeBakesThisFrame_ >= kTreeBakesPerFrame ||
+            (prefetcher_ && treeMsThisFrame_ >= kRasterBudgetMs))
+            return {};
         Matrix local{exact[0], exact[1], exact[2], exact[3], exact[4], exact[5]};
         Rectangle device = local.transformRect(localBounds());
         auto raster = std::make_unique<Raster>();
@@ -663,11 +666,18 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
             cairo_t* cr = cairo_create(raster->surface);
             auto start = std::chrono::steady_clock::now();
             bool faithful = draw(cr, Matrix{local.a, local.b, local.c, local.d, local.tx - px0, local.ty - py0});
-            noteWork(key, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            noteWork(key, ms);
+            treeMsThisFrame_ += ms;
             cairo_destroy(cr);
             cairo_surface_flush(raster->surface);
             ++treeBakesThisFrame_;
-            if (!faithful) return {}; // still steady: try again next frame
+            if (!faithful) {
+                // Still steady: try again next frame, or once steady again while the art inside
+                // comes from the prefetch thread (not a whole redraw in vain every frame).
+                if (prefetcher_) seen.run = 0;
+                return {};
+            }
         } // else: nothing drawn, or too big to keep; remembered empty so it is not measured again
         treeSightings_.erase(key);
         insert(key, std::move(raster));
@@ -801,6 +811,7 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     if (prefetcher_) adoptPrefetched();
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
+    treeMsThisFrame_ = 0;
     rasterMsThisFrame_ = 0;
     frameWork_ = {};
     if (treeSightings_.size() > 4096)

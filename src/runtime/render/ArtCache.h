@@ -238,6 +238,7 @@ private:
     KeySet preparedKeys_;  // made for the scene about to show
     KeySet shownPrepared_; // ... and for the scene showing now
     int treeBakesThisFrame_ = 0;
+    double treeMsThisFrame_ = 0;
 };
 
 } // namespace rt

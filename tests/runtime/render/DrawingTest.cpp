@@ -415,4 +415,36 @@ TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld
     EXPECT_EQ(held, rt::ArtCache::kMostFramesHeld + 1);
 }
 
+TEST(ArtCache, WhilePrefetchingSubtreeBakesKeepToTheFramesBudgetAndAFailedOneWaitsForSteadyFramesAgain) {
+    rt::testing::Harness h;
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    const rt::Matrix m{1, 0, 0, 1, 10, 10};
+    auto bounds = [] { return rt::Rectangle{0, 0, 20, 20}; };
+    int draws = 0;
+    auto slow = [&](cairo_t*, const rt::Matrix&) {
+        ++draws;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    };
+    for (int frame = 0; frame < rt::ArtCache::kTreeSteadyFrames; ++frame) {
+        cache.beginFrame();
+        cache.bakedTree(1, m, bounds, slow);
+        cache.bakedTree(2, m, bounds, slow);
+    }
+    EXPECT_EQ(draws, 1) << "the first took the frame's budget";
+    cache.beginFrame();
+    EXPECT_TRUE(cache.bakedTree(2, m, bounds, slow).raster);
+    EXPECT_EQ(draws, 2);
+
+    // Art inside still on its way (drawn as a stand-in): not a whole redraw in vain every frame.
+    int attempts = 0;
+    auto unfaithful = [&](cairo_t*, const rt::Matrix&) { return ++attempts, false; };
+    for (int frame = 0; frame < 2 * rt::ArtCache::kTreeSteadyFrames; ++frame) {
+        cache.beginFrame();
+        EXPECT_FALSE(cache.bakedTree(3, m, bounds, unfaithful).raster);
+    }
+    EXPECT_EQ(attempts, 2);
+}
+
 } // namespace
