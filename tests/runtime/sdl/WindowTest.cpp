@@ -245,8 +245,9 @@ TEST_F(WindowTest, AFrameMissingArtStillBeingMadeIsHeldBackAndShownWithWhatItDre
     h.tick();
     EXPECT_EQ(window->framesPresented(), presented) << "held back";
     int rasterised = rt::ArtCache::current().frameWork().rasters;
-    for (int frame = 0; frame < 2000 && window->framesPresented() == presented; ++frame) {
-        SDL_Delay(1);
+    // Frames paced slowly enough that the thread makes it before the frames stop waiting for it.
+    for (int frame = 0; frame < 200 && window->framesPresented() == presented; ++frame) {
+        SDL_Delay(40);
         h.tick();
         rasterised += rt::ArtCache::current().frameWork().rasters;
     }
