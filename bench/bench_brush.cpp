@@ -10,12 +10,12 @@
 
 #include "SourceTree.h"
 
+#include "common/DataVo.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Stage.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
-#include "shell/DataVo.h"
 #include "steps/GameStep7.h"
 #include "tools/PetHair.h"
 

@@ -5,11 +5,11 @@
 
 #include "runtime/assets/Library.h"
 #include "runtime/core/Application.h"
+#include "runtime/core/Clock.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/text/TextField.h"
-#include "runtime/time/Clock.h"
 #include "runtime/time/Tweens.h"
 
 namespace game {

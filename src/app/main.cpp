@@ -27,6 +27,8 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
+#include "steps/LinkedClasses.h"
+#include "steps/Scenes.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/text/TextLayouts.h"
 #include "runtime/render/FrameStats.h"
@@ -201,6 +203,9 @@ int main(int argc, char** argv) {
         return 64;
     }
     rt::setVerboseStandardError(options.verbose);
+    // The game's classes and scenes, before any library is read or any document clip starts.
+    game::registerLinkedClasses();
+    game::installScenes();
     try {
         switch (options.mode) {
         case app::Mode::Help: std::cout << app::usage(); return 0;

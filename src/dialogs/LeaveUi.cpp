@@ -15,7 +15,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<LeaveUi>("LeaveUi");
 constexpr const char* kSymbol = "LeaveUi";
 
 std::string number(double v) {

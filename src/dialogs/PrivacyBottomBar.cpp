@@ -20,7 +20,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<PrivacyBottomBar>("PrivacyBottomBar");
 constexpr const char* kSymbol = "McPrivacyBottomBar";
 constexpr double kDesignHeight = 768;
 

@@ -24,7 +24,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<PrivacyPolicy>("PrivacyPolicy");
 constexpr const char* kSymbol = "McPolicy";
 constexpr double kDesignHeight = 768;
 constexpr double kLayoutHeight = 15000;

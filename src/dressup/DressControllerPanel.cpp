@@ -1,20 +1,16 @@
 #include "dressup/DressControllerPanel.h"
 
+#include "common/DataVo.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/time/Tweens.h"
-#include "shell/DataVo.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/DisVisibleChangeHelp.h"
 #include "ui/ParamEvent.h"
 
 namespace game {
-
-namespace {
-const bool registered = rt::ClassRegistry::add<DressControllerPanel>("DressControllerPanel");
-} // namespace
 
 // The pages are chosen by code; the panel never runs through them by itself.
 void DressControllerPanel::constructed() { stop(); }

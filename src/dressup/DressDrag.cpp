@@ -4,13 +4,13 @@
 #include <exception>
 #include <vector>
 
+#include "common/DataVo.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
-#include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
+#include "common/DataVo.h"
 #include "runtime/core/Log.h"
-#include "shell/DataVo.h"
 
 namespace game {
 

@@ -2,20 +2,14 @@
 
 #include <sstream>
 
+#include "common/DataVo.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/time/Delayed.h"
-#include "shell/DataVo.h"
 #include "ui/MathUtils.h"
 
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<RandomFrameClip>("RandomFrameClip") &&
-                        rt::ClassRegistry::add<CoinFlipClip>("CoinFlipClip") &&
-                        rt::ClassRegistry::add<InvisibleClip>("InvisibleClip") &&
-                        rt::ClassRegistry::add<PetPicture>("PetPicture") &&
-                        rt::ClassRegistry::add<PetBodyA>("PetBodyA") && rt::ClassRegistry::add<PetBodyB>("PetBodyB");
-
 std::shared_ptr<rt::MovieClip> clipAt(rt::DisplayObjectContainer& from, const std::string& path) {
     std::istringstream parts(path);
     std::string part;

@@ -3,29 +3,27 @@
 #include <cmath>
 #include <functional>
 
-#include "ads/AdFrameActions.h"
 #include "ads/AdMobAsV3.h"
 #include "ads/ChartboostReports.h"
 #include "ads/RatePrompt.h"
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "dialogs/LeaveUi.h"
 #include "dialogs/ParentalGate.h"
 #include "dialogs/PrivacyPolicy.h"
 #include "corvane/Corvane.h"
 #include "corvane/moregames/CorvaneOutClickSound.h"
+#include "runtime/assets/ArtPrefetch.h"
 #include "runtime/assets/ClassRegistry.h"
-#include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "runtime/platform/Capabilities.h"
 #include "runtime/platform/Settings.h"
-#include "runtime/render/ArtCache.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Delayed.h"
 #include "shell/BandClearance.h"
-#include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "sound/MouseHideHelp.h"
 #include "sound/MusicController.h"
@@ -38,8 +36,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<GameMain>("GameMain");
-
 struct DocumentClip {
     std::weak_ptr<GameMain> clip;
 };
@@ -71,10 +67,10 @@ void GameMain::initStage() {
     auto& bus = API::eventListener();
     bus.add(GameType::NEXT_GAME, rt::Listener(this, &GameMain::onNextGameEvent));
     bus.add(GameType::MORE_GAME, rt::Listener(this, &GameMain::onMoreGame));
-    for (int i = 0; i < StepRegistry::kSceneCount; ++i) m_clzList[static_cast<size_t>(i)] = StepRegistry::find(i);
+    m_clzList = StepRegistry::scenes();
     FadeScreenHelp::setStage(std::static_pointer_cast<rt::DisplayObjectContainer>(shared_from_this()));
     // The preloader is the first frame: nothing could have been made ahead of it.
-    if (auto library = rt::Library::installed()) rt::ArtCache::current().prepareNow(library->drawingsOn("GameMain", 1));
+    rt::prepareArtNow("GameMain", 1);
     FrameUtils::frameHandler(std::static_pointer_cast<rt::MovieClip>(shared_from_this()), "startFrame",
                              HandlerAction::make(rt::whileAlive(this, &GameMain::setStartScript)));
 }
@@ -113,10 +109,10 @@ void GameMain::frameOneSetup() {
 }
 
 void GameMain::prepareScene(int index) {
-    // Scene i is frame i + 1 of the main clip; after the last the title comes again.
-    index = index >= StepRegistry::kSceneCount ? 0 : index;
+    // After the last scene the title comes again.
+    index = index >= StepRegistry::count() ? 0 : index;
     if (index < 0) return;
-    if (auto library = rt::Library::installed()) rt::ArtCache::current().prepare(library->drawingsOn("Main", index + 1));
+    rt::prepareArtFor("Main", StepRegistry::frameOf(index));
 }
 
 // Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the
@@ -189,16 +185,22 @@ void GameMain::doLoadGame() {
 
 void GameMain::installMainFrameActions() {
     if (!m_main) return;
-    auto onFrame = [this](int frame, std::function<void(GameMain&)> action) {
-        if (frame <= m_main->totalFrames()) m_main->addFrameScript(frame - 1, rt::whileAlive(this, std::move(action)));
-    };
-    onFrame(1, [](GameMain& self) {
-        self.checkConsent(self.m_main);
-        self.m_main->stop();
-    });
-    onFrame(2, [](GameMain& self) { AdFrameActions::petChoice(self, self.ratePrompt.get()); });
-    onFrame(3, [](GameMain& self) { AdFrameActions::fliesScene(self); });
-    onFrame(16, [](GameMain& self) { AdFrameActions::finale(self); });
+    for (int index = 0; index < static_cast<int>(m_clzList.size()); ++index) {
+        const int frame = StepRegistry::frameOf(index);
+        if (m_clzList[static_cast<size_t>(index)].onFrame && frame <= m_main->totalFrames())
+            m_main->addFrameScript(frame - 1, rt::whileAlive(this, [frame](GameMain& self) { self.runFrameAction(frame); }));
+    }
+}
+
+void GameMain::runFrameAction(int frame) {
+    const int index = StepRegistry::indexOfFrame(frame);
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return;
+    if (auto* action = m_clzList[static_cast<size_t>(index)].onFrame) action(*this);
+}
+
+void GameMain::consentFrame() {
+    checkConsent(m_main);
+    m_main->stop();
 }
 
 void GameMain::checkConsent(const std::shared_ptr<rt::MovieClip>& main) {
@@ -213,8 +215,8 @@ void GameMain::setStartScript() {
         return;
     }
     installMainFrameActions();
-    // The main clip already shows frame 1, so its action runs now for the first visit.
-    if (m_main->currentFrame() == 1) checkConsent(m_main);
+    // The main clip already shows its first frame, so that frame's action runs now for the first visit.
+    runFrameAction(m_main->currentFrame());
     m_currentStep -= 1;
     try {
         onNextGame(nullptr);
@@ -270,9 +272,14 @@ void GameMain::onMoreGame() { btnLinkHandler(); }
 void GameMain::onNextGameEvent(rt::Event& event) { onNextGame(dynamic_cast<BusEvent*>(&event)); }
 
 std::string GameMain::stepClassName(int index) const {
-    if (index < 0 || index >= StepRegistry::kSceneCount) return "";
-    const auto* entry = m_clzList[static_cast<size_t>(index)];
-    return entry ? entry->className : "";
+    const auto* row = sceneAt(index);
+    return row ? row->className : "";
+}
+
+const SceneRow* GameMain::sceneAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_clzList.size())) return nullptr;
+    const auto& row = m_clzList[static_cast<size_t>(index)];
+    return row.makeStep ? &row : nullptr;
 }
 
 void GameMain::onNextGame(BusEvent* event) {
@@ -296,15 +303,14 @@ void GameMain::onNextGame(BusEvent* event) {
     m_currentStep = index;
     if (m_main) {
         // Beyond the last frame the clip rests on its last frame.
-        const int frame = std::clamp(index + 1, 1, m_main->totalFrames());
+        const int frame = std::clamp(StepRegistry::frameOf(index), 1, m_main->totalFrames());
         m_main->gotoAndStop(frame);
     }
-    const StepRegistry::Entry* entry =
-        index >= 0 && index < StepRegistry::kSceneCount ? m_clzList[static_cast<size_t>(index)] : nullptr;
+    const SceneRow* entry = sceneAt(index);
     if (!entry) throw rt::Error("还没有定义类对象:" + std::to_string(index));
     FadeScreenHelp().start();
     rt::trace("[currentStep:] " + std::to_string(index));
-    m_gameStep = entry->factory();
+    m_gameStep = entry->makeStep();
     if (m_gameStep) m_gameStep->play(m_main);
     prepareScene(index + 1);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <any>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/IDocumentClip.h"
 #include "runtime/core/MovieClip.h"
@@ -47,6 +47,8 @@ public:
     std::shared_ptr<rt::MovieClip> mainClip() const { return m_main; }
     // The class name at an index ("" when none): for logs and the autoplay.
     std::string stepClassName(int index) const;
+    // The title's frame action: the consent check, and the main clip rests there.
+    void consentFrame();
 
     // Shared fields of the document clip (adMob and chartBoost: IDocumentClip).
     std::shared_ptr<RatePrompt> ratePrompt;
@@ -75,9 +77,13 @@ protected:
     void onMusicVolumeChange(rt::Event& event);
     void onNextGameEvent(rt::Event& event);
     void installMainFrameActions();
+    // The action of the scene table's row for a frame of the main clip, if it has one.
+    void runFrameAction(int frame);
     void startAdverts();
     // Has the art of a scene rasterised ahead, while the one before it (or the preloader) shows.
     static void prepareScene(int index);
+    // The row at an index, null outside the list or without a class.
+    const SceneRow* sceneAt(int index) const;
     // Frame 1 of the main clip, on every visit to the title.
     virtual void checkConsent(const std::shared_ptr<rt::MovieClip>& main);
 
@@ -87,7 +93,7 @@ protected:
     std::shared_ptr<IGameStep> m_gameStep;
     std::shared_ptr<IGameStep> m_retiredStep; // kept until the next change: its handler may still run
     std::shared_ptr<rt::MovieClip> m_main;
-    std::array<const StepRegistry::Entry*, StepRegistry::kSceneCount> m_clzList{};
+    std::vector<SceneRow> m_clzList;
     std::shared_ptr<MouseHideHelp> m_sliderHideHelp;
     std::shared_ptr<MouseHideHelp> m_musicHideHelp;
     std::shared_ptr<BandClearance> m_bandClearance; // the controls under the advert band, the consent bar

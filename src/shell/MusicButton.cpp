@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<MusicButton>("MusicButton");
-}
-
 void MusicButton::constructed() {
     stop();
     setButtonMode(true);

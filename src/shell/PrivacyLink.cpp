@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<PrivacyLink>("PrivacyLink");
-}
-
 void PrivacyLink::constructed() {
     setButtonMode(true);
     addEventListener(rt::MouseEvent::MOUSE_DOWN, rt::Listener(this, &PrivacyLink::onMouseDown));

@@ -2,12 +2,12 @@
 #include <memory>
 #include <string>
 
+#include "common/DataVo.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Sprite.h"
-#include "shell/DataVo.h"
 
 namespace game::detail {
 

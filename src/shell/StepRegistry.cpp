@@ -1,40 +1,36 @@
 #include "shell/StepRegistry.h"
 
-#include <array>
+#include <utility>
+
+#include "shell/autoplay/AutoplayStrategy.h"
 
 namespace game {
 
 namespace {
 // Classes are code, not state: one table for the process.
-std::array<StepRegistry::Entry, StepRegistry::kSceneCount>& table() {
-    static std::array<StepRegistry::Entry, StepRegistry::kSceneCount> entries;
-    return entries;
+std::vector<SceneRow>& table() {
+    static std::vector<SceneRow> rows;
+    return rows;
 }
 } // namespace
 
-bool StepRegistry::add(int index, std::string className, Factory factory) {
-    if (index < 0 || index >= kSceneCount || !factory) return false;
-    table()[static_cast<size_t>(index)] = Entry{std::move(className), std::move(factory)};
-    return true;
+void StepRegistry::install(std::vector<SceneRow> scenes) { table() = std::move(scenes); }
+
+const std::vector<SceneRow>& StepRegistry::scenes() { return table(); }
+
+const SceneRow* StepRegistry::find(int index) {
+    if (index < 0 || index >= count()) return nullptr;
+    const auto& row = table()[static_cast<size_t>(index)];
+    return row.makeStep ? &row : nullptr;
 }
 
-const StepRegistry::Entry* StepRegistry::find(int index) {
-    if (index < 0 || index >= kSceneCount) return nullptr;
-    const auto& entry = table()[static_cast<size_t>(index)];
-    return entry.factory ? &entry : nullptr;
+std::unique_ptr<AutoplayStrategy> StepRegistry::makePlayer(int index) {
+    const auto* row = find(index);
+    return row && row->makePlayer ? row->makePlayer() : nullptr;
 }
 
-StepRegistry::Scoped::Scoped(const std::vector<std::pair<int, Entry>>& entries) {
-    auto& entriesNow = table();
-    m_saved.assign(entriesNow.begin(), entriesNow.end());
-    for (auto& entry : entriesNow) entry = Entry{};
-    for (const auto& [index, entry] : entries)
-        if (index >= 0 && index < kSceneCount) entriesNow[static_cast<size_t>(index)] = entry;
-}
+StepRegistry::Scoped::Scoped(std::vector<SceneRow> scenes) : m_saved(std::exchange(table(), std::move(scenes))) {}
 
-StepRegistry::Scoped::~Scoped() {
-    auto& entriesNow = table();
-    for (size_t i = 0; i < entriesNow.size() && i < m_saved.size(); ++i) entriesNow[i] = m_saved[i];
-}
+StepRegistry::Scoped::~Scoped() { table() = std::move(m_saved); }
 
 } // namespace game

@@ -15,8 +15,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<Slider>("Slider");
-
 // To the nearest whole number, halves upwards; the tolerance absorbs binary noise such as
 // 0.975 * 100 = 97.49999999999999.
 double roundHalfUp(double v) { return std::floor(v + 0.5 + 1e-9); }

@@ -3,18 +3,13 @@
 #include <charconv>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Pointer.h"
-#include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep1>(1, "GameStep1");
-} // namespace
 
 void GameStep1::play(std::shared_ptr<rt::MovieClip> main) {
     for (int i = 1; i <= kPuppies; ++i) {

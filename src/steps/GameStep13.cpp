@@ -8,7 +8,6 @@
 #include "runtime/core/Pointer.h"
 #include "runtime/time/Delayed.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/ArrayUtils.h"
@@ -17,8 +16,6 @@
 namespace game {
 
 namespace {
-const bool registeredStep = StepRegistry::add<GameStep13>(13, "GameStep13");
-const bool registeredHeart = rt::ClassRegistry::add<Heart>("Heart");
 constexpr int kPicks = 3;
 } // namespace
 

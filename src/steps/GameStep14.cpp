@@ -3,21 +3,16 @@
 #include <algorithm>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Log.h"
-#include "shell/DataVo.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/ParamEvent.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep14>(14, "GameStep14");
-} // namespace
 
 void GameStep14::play(std::shared_ptr<rt::MovieClip> main) {
     m_main = main;

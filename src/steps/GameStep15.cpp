@@ -4,16 +4,11 @@
 #include "dressup/FreshDressUtils.h"
 #include "runtime/core/Event.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 #include "ui/BtnMoreGame.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep15>(15, "GameStep15");
-} // namespace
 
 void GameStep15::play(std::shared_ptr<rt::MovieClip> main) {
     m_main = main;

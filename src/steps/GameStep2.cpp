@@ -6,15 +6,10 @@
 #include "runtime/core/Stage.h"
 #include "runtime/media/Sound.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "tools/HouseFly.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep2>(2, "GameStep2");
-} // namespace
 
 void GameStep2::play(std::shared_ptr<rt::MovieClip> main) {
     NormalBaseGameStep::play(main);

@@ -5,17 +5,12 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "tools/Bubble.h"
 #include "tools/IBox.h"
 #include "tools/TailBox.h"
 #include "ui/MathUtils.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep3>(3, "GameStep3");
-} // namespace
 
 void GameStep3::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);

@@ -3,13 +3,8 @@
 #include <algorithm>
 
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep4>(4, "GameStep4");
-} // namespace
 
 void GameStep4::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);

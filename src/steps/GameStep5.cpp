@@ -4,13 +4,8 @@
 
 #include "runtime/core/Log.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep5>(5, "GameStep5");
-} // namespace
 
 void GameStep5::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);

@@ -1,12 +1,10 @@
 #include "steps/GameStep6.h"
 
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 
 namespace game {
 
 namespace {
-const bool registered = StepRegistry::add<GameStep6>(6, "GameStep6");
 // Counted ticks needed per tuft: 8 × 0.15, kept as the fraction 120 / 100 so that the end test
 // compares exactly (ten tufts end on 12, eleven on 14).
 constexpr int kNeedPerFurTimes100 = Fur::MULTI_TIME * 15;

@@ -3,14 +3,9 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Stage.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "tools/PetHair.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<GameStep7>(7, "GameStep7");
-} // namespace
 
 void GameStep7::play(std::shared_ptr<rt::MovieClip> main) {
     BaseGameStep::play(main);

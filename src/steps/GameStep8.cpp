@@ -5,13 +5,10 @@
 #include "runtime/assets/Library.h"
 #include "runtime/core/Log.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 
 namespace game {
 
 namespace {
-const bool registered = StepRegistry::add<GameStep8>(8, "GameStep8");
-
 double twoDecimals(double v) { return std::round(v * 100) / 100; }
 } // namespace
 

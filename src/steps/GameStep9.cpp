@@ -4,7 +4,6 @@
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Runtime.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "tools/IPetNail.h"
 #include "ui/CursorManager.h"
@@ -12,9 +11,6 @@
 namespace game {
 
 namespace {
-const bool registered = StepRegistry::add<GameStep9>(9, "GameStep9") && StepRegistry::add<GameStep9>(10, "GameStep9") &&
-                        StepRegistry::add<GameStep9>(11, "GameStep9") && StepRegistry::add<GameStep9>(12, "GameStep9");
-
 // A zone drawn without end would keep the probe walking for ever.
 constexpr int kMaxPushSteps = 2000;
 

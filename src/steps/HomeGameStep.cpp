@@ -10,15 +10,10 @@
 #include "shell/FrameUtils.h"
 #include "shell/GameMain.h"
 #include "shell/SceneChildren.h"
-#include "shell/StepRegistry.h"
 #include "sound/MusicController.h"
 #include "sound/MusicNameDefined.h"
 
 namespace game {
-
-namespace {
-const bool registered = StepRegistry::add<HomeGameStep>(0, "HomeGameStep");
-} // namespace
 
 void HomeGameStep::play(std::shared_ptr<rt::MovieClip> main) {
     m_stepMC = detail::requiredChild<rt::MovieClip>(main, "stepMC");

@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Beat>("Beat");
-}
-
 void Beat::constructed() { gotoAndStop(1); }
 
 void Beat::startSkill() {

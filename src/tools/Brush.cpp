@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Brush>("Brush");
-}
-
 void Brush::onTick() {
     lean();
     if (m_isMouseDown && m_hasTest) {

@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Bubble>("Bubble");
-}
-
 void Bubble::constructed() {
     setShowNum(1);
     // Blobs pile up under the tool; they must never catch the presses meant for the scene.

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Drip>("Drip");
-}
-
 void Drip::constructed() {
     setAlpha(0);
     stop();

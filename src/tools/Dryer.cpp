@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Dryer>("Dryer");
-} // namespace
-
 void Dryer::constructed() {
     m_circle = getChildByName("circle");
     if (m_circle)

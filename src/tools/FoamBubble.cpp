@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<FoamBubble>("FoamBubble");
-}
-
 void FoamBubble::constructed() {
     const double scale = 0.3 + 0.4 * MathUtils::random();
     setScaleX(scale);

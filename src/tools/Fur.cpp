@@ -7,7 +7,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<Fur>("Fur");
 constexpr double kFade = 0.15;
 } // namespace
 

@@ -11,7 +11,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<HouseFly>("HouseFly");
 constexpr double kJumpSeconds = 0.5;
 } // namespace
 

@@ -4,8 +4,4 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<BoxZone>("IBox");
-}
-
 } // namespace game

@@ -4,8 +4,4 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<PetNail>("IPetNail");
-}
-
 } // namespace game

@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<PetHair>("PetHair");
-}
-
 void PetHair::constructed() {
     m_a = getChildByName("a");
     m_ys = -0.1 - 0.1 * MathUtils::random() * 20;

@@ -4,10 +4,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<PetLoveCircle>("PetLoveCircle");
-}
-
 void PetLoveCircle::constructed() {
     setAlpha(0);
     // A placing timeline sets the keyframe's opacity after creation: hide again once placed.

@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Shower>("Shower");
-} // namespace
-
 void Shower::constructed() {
     m_spray = getChildByName("b");
     if (!m_spray) rt::trace("Shower: no spray b");

@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Sponge>("Sponge");
-}
-
 void Sponge::onTick() {
     lean();
     if (m_isMouseDown && movedFar()) {

@@ -4,8 +4,4 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<TailBox>("TailBox");
-}
-
 } // namespace game

@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<ToothBrush>("ToothBrush");
-}
-
 void ToothBrush::onTick() {
     if (m_isMouseDown && m_hasTest) {
         const double dx = m_oldX - x();

@@ -7,7 +7,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<Towel>("Towel");
 constexpr int kLoopFrame = 22;
 } // namespace
 

@@ -5,10 +5,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<Waterstain>("Waterstain");
-}
-
 void Waterstain::show() {
     auto outer = getChildAs<rt::MovieClip>("a");
     auto shine = outer ? outer->getChildAs<rt::MovieClip>("a") : nullptr;

@@ -6,10 +6,6 @@
 
 namespace game {
 
-namespace {
-const bool registered = rt::ClassRegistry::add<BtnMoreGame>("BtnMoreGame");
-}
-
 void BtnMoreGame::constructed() {
     setButtonMode(true);
     setVisible(rt::networkOn()); // the panel's games are fetched and lead to the store

@@ -9,7 +9,6 @@
 namespace game {
 
 namespace {
-const bool registered = rt::ClassRegistry::add<ProgressBar>("ProgressBar");
 constexpr double kPopSeconds = 10.0 / 24.0;
 } // namespace
 

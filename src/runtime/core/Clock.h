@@ -31,4 +31,7 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// Milliseconds since the current runtime started, cut to an integer (0 without a runtime).
+int getTimer();
+
 } // namespace rt

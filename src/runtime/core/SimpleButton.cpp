@@ -1,6 +1,6 @@
 #include "runtime/core/SimpleButton.h"
 
-#include "runtime/core/PaintTree.h"
+#include "runtime/core/detail/PaintTree.h"
 
 namespace rt {
 
@@ -44,7 +44,7 @@ bool SimpleButton::hitTestContent(const Point& local) const {
 }
 
 void SimpleButton::paintContent(cairo_t* cr, double deviceScale) const {
-    if (auto s = currentStateObject()) paintTree(cr, *s, deviceScale);
+    if (auto s = currentStateObject()) detail::paintTree(cr, *s, deviceScale);
 }
 
 } // namespace rt

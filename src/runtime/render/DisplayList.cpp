@@ -12,7 +12,7 @@
 #include "runtime/core/Sprite.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
-#include "runtime/render/Hasher.h"
+#include "runtime/render/detail/Hasher.h"
 #include "runtime/render/Renderer.h"
 
 namespace rt {
@@ -67,7 +67,7 @@ std::optional<Rectangle> opaqueAreaOf(const Drawing& drawing) {
         std::optional<Rectangle> area;
     };
     static std::unordered_map<uint64_t, Known> known; // by document serial and element hash
-    Hasher h;
+    detail::Hasher h;
     h.add(uint64_t{drawing.document()->serial()});
     h.add(uint64_t{drawing.elementHash()});
     auto found = known.find(h.h);
@@ -208,7 +208,7 @@ public:
         if (flattened(m)) return;
         if (o.alpha() < 1) {
             // Faded as a group (or not): its items then depend on it.
-            Hasher h;
+            detail::Hasher h;
             h.add(context);
             h.add(&o);
             h.add(o.alpha());
@@ -227,7 +227,7 @@ public:
 
 private:
     void content(const DisplayObject& o, const Matrix& m, double alpha, uint64_t context) {
-        Hasher h;
+        detail::Hasher h;
         h.add(uint64_t(o.kind()));
         switch (o.kind()) {
         case DisplayKind::Button:
@@ -268,7 +268,7 @@ private:
                 child(*c, m, alpha, context);
     }
 
-    void graphics(const DisplayObject& o, const Graphics& g, Hasher& h, const Matrix& m, double alpha,
+    void graphics(const DisplayObject& o, const Graphics& g, detail::Hasher& h, const Matrix& m, double alpha,
                   uint64_t context) {
         if (g.empty()) return;
         h.add(g);
@@ -291,7 +291,7 @@ private:
         Matrix maskToDevice = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
         DisplayList shape;
         DisplayListRecorder(shape, true).body(*mask, maskToDevice, 1, 0);
-        Hasher h;
+        detail::Hasher h;
         h.add(uint64_t{0x6d61736b});
         bool vouched = true;
         for (const auto* part : {&inner, &shape}) {
@@ -306,7 +306,7 @@ private:
         push(o, h, o.getBounds(&o), m, alpha, context, vouched);
     }
 
-    DisplayItem& push(const DisplayObject& o, Hasher& h, const Rectangle& local, const Matrix& m, double alpha,
+    DisplayItem& push(const DisplayObject& o, detail::Hasher& h, const Rectangle& local, const Matrix& m, double alpha,
                       uint64_t context, bool vouched) {
         h.add(m);
         h.add(alpha);

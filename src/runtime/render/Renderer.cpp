@@ -13,8 +13,8 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
-#include "runtime/render/Hasher.h"
-#include "runtime/render/LayerCache.h"
+#include "runtime/render/detail/Hasher.h"
+#include "runtime/render/detail/LayerCache.h"
 
 namespace rt {
 
@@ -243,7 +243,7 @@ const Renderer::TreeSignature& Renderer::signatureOf(const DisplayObject& object
     auto [slot, fresh] = signatures_.try_emplace(&object);
     TreeSignature& sig = slot->second; // stays put while children are added to the map
     if (!fresh) return sig;
-    Hasher h;
+    detail::Hasher h;
     auto addChild = [&](const DisplayObject& child) {
         if (!child.visible() || child.isMask()) {
             h.add(uint64_t{0});
@@ -288,11 +288,11 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
     // A lone drawing is baked by itself and needs no group: nothing to gain.
     if (!sig.bakeable || sig.paints < 2) return false;
     Blit blit;
-    if (LayerCache::suits(*container) && !hasOwnContent(object)) {
+    if (detail::LayerCache::suits(*container) && !hasOwnContent(object)) {
         // Many children, a few of them changing: kept, and redrawn only where they changed.
         auto signature = [&](const DisplayObject& child) -> uint64_t {
             if (!child.visible() || child.isMask()) return 0;
-            Hasher h;
+            detail::Hasher h;
             Matrix cm = child.matrix();
             for (double v : {cm.a, cm.b, cm.c, cm.d, cm.tx, cm.ty, child.alpha()}) h.add(v);
             h.add(signatureOf(child).hash);
@@ -302,11 +302,12 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
             Renderer inner(cr);
             inner.bakingTree_ = exact;
             inner.drawChild(child, toRaster, 1);
-            if (!inner.unfaithful_) return LayerCache::Drawn::Exact;
+            if (!inner.unfaithful_) return detail::LayerCache::Drawn::Exact;
             // The bake stops at the first resampled drawing: a lone one is whole all the same.
-            return signatureOf(child).paints > 1 ? LayerCache::Drawn::Partly : LayerCache::Drawn::Resampled;
+            using Drawn = detail::LayerCache::Drawn;
+            return signatureOf(child).paints > 1 ? Drawn::Partly : Drawn::Resampled;
         };
-        blit = LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
+        blit = detail::LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
     } else {
         auto bounds = [&] { return object.getBounds(&object); };
         auto draw = [&](cairo_t* cr, const Matrix& toRaster) {

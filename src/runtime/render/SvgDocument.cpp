@@ -44,11 +44,11 @@ std::string readFile(const std::string& path) {
 } // namespace
 
 struct SvgDocument::Impl {
-    std::unique_ptr<svg::Document> model;
+    std::unique_ptr<detail::svg::Document> model;
     unsigned long serial = 0;
     mutable std::map<std::string, Rectangle> bounds;
 
-    const svg::Node* element(const std::string& id) const {
+    const detail::svg::Node* element(const std::string& id) const {
         if (id.empty()) return nullptr;
         auto found = model->byId.find(id);
         return found == model->byId.end() ? nullptr : found->second;
@@ -69,11 +69,11 @@ std::vector<std::shared_ptr<const SvgDocument>> SvgDocument::loadedFiles() {
 }
 
 std::shared_ptr<const SvgDocument> SvgDocument::parse(const std::string& text, const std::string& name, bool report) {
-    svg::Ignored ignored;
+    detail::svg::Ignored ignored;
     std::shared_ptr<SvgDocument> doc(new SvgDocument());
     doc->path_ = name;
     doc->impl_ = std::make_unique<Impl>();
-    doc->impl_->model = svg::parseDocument(text, name, ignored);
+    doc->impl_->model = detail::svg::parseDocument(text, name, ignored);
     doc->impl_->serial = nextSerial++;
     // Said once per file: the prefetch thread's own copies stay quiet.
     if (report && !ignored.what.empty()) trace("SVG " + name + ": not drawn: " + ignored.summary());
@@ -113,7 +113,7 @@ Rectangle SvgDocument::bounds(const std::string& elementId) const {
     std::string bare = withoutHash(elementId);
     Rectangle r;
     if (bare.empty() || impl_->element(bare)) {
-        svg::Box b = svg::Painter(*impl_->model).inkBounds(impl_->element(bare));
+        detail::svg::Box b = detail::svg::Painter(*impl_->model).inkBounds(impl_->element(bare));
         if (!b.empty && b.x1 > b.x0 && b.y1 > b.y0) r = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
     }
     impl_->bounds[elementId] = r;
@@ -127,9 +127,9 @@ void SvgDocument::knowBounds(const std::string& elementId, const Rectangle& meas
 void SvgDocument::render(cairo_t* cr, const std::string& elementId) const {
     std::string bare = withoutHash(elementId);
     if (!hasElement(bare)) throw Error("SVG " + path_ + " has no element #" + bare);
-    const svg::Node* element = impl_->element(bare);
+    const detail::svg::Node* element = impl_->element(bare);
     if (!bare.empty() && !element) return; // a gradient or clip path: nothing of its own to draw
-    svg::Painter(*impl_->model).draw(cr, element);
+    detail::svg::Painter(*impl_->model).draw(cr, element);
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         throw Error("SVG " + path_ + ": cannot draw: " + cairo_status_to_string(cairo_status(cr)));
 }

@@ -9,6 +9,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/render/SnapshotWriter.h"
 #include "shell/GameMain.h"
+#include "shell/StepRegistry.h"
 #include "shell/autoplay/AdvertPlay.h"
 #include "shell/autoplay/AutoplayStrategy.h"
 #include "shell/autoplay/GatePlay.h"
@@ -23,7 +24,6 @@ constexpr double kSceneLimitMs = 60000;
 constexpr double kFinaleSettleMs = 2000; // let the finale come in before the last picture
 constexpr double kVeilMs = 1600;         // the white veil of a scene change lasts 1.5 s
 constexpr double kPopInMs = 600;         // the next button's pop-in
-constexpr int kFinaleIndex = 15;
 constexpr int kPasses = 2; // the player replays once: the second finale ends the run
 
 class Snapshots {
@@ -92,12 +92,12 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
             enteredAt = now;
             if (index == 0 && finales > 0) pass = finales + 1;
             snapshots.setPass(pass);
-            if (index == kFinaleIndex) ++finales;
+            if (index == StepRegistry::finale()) ++finales;
             shotEnter = shotDone = false;
             nextShownAt = -1;
             std::printf("autoplay: scene %d %s\n", index, game->stepClassName(index).c_str());
             std::fflush(stdout);
-            strategy = AutoplayRegistry::make(index);
+            strategy = StepRegistry::makePlayer(index);
             if (!strategy) std::printf("autoplay: no strategy for scene %d\n", index);
         }
         // Pictures once the scene's white veil has gone, and when its next button shows.
@@ -112,12 +112,12 @@ int runAutoplay(rt::Runtime& runtime, const std::string& snapshotDir) {
                 shotDone = true;
             }
         }
-        if (index == kFinaleIndex && !shotDone && now - enteredAt >= kFinaleSettleMs) {
+        if (index == StepRegistry::finale() && !shotDone && now - enteredAt >= kFinaleSettleMs) {
             snapshots.shoot(index, "done");
             shotDone = true;
         }
         const bool advertUp = adverts.step(runtime, [&](const char* when) { snapshots.shoot(std::max(index, 0), when); });
-        if (index == kFinaleIndex && finales >= kPasses) {
+        if (index == StepRegistry::finale() && finales >= kPasses) {
             if (!shotDone || advertUp) continue;
             std::printf("autoplay: finale reached\n");
             if (std::getenv("PUPPY_AUTOPLAY_MOREGAMES")) return tourMoreGames(runtime, game, snapshotDir);

@@ -44,13 +44,4 @@ public:
     virtual void step(AutoplayContext& context) = 0;
 };
 
-// Strategies by scene index, filled from each scene's autoplay .cpp:
-//   static const bool registered = game::AutoplayRegistry::add(5, [] { return std::make_unique<TowelPlay>(); });
-class AutoplayRegistry {
-public:
-    using Factory = std::function<std::unique_ptr<AutoplayStrategy>()>;
-    static bool add(int index, Factory factory);
-    static std::unique_ptr<AutoplayStrategy> make(int index); // null when none
-};
-
 } // namespace game

@@ -28,6 +28,7 @@
 #include "dialogs/PrivacyPolicy.h"
 #include "runtime/platform/ads/Simulated.h"
 #include "shell/GameMain.h"
+#include "shell/StepRegistry.h"
 #include "shell/autoplay/AutoplayStrategy.h"
 #include "shell/autoplay/GatePlay.h"
 #include "shell/autoplay/InputScript.h"
@@ -323,7 +324,7 @@ int runMonkey(rt::Runtime& runtime, const MonkeyOptions& options) {
         input.setTick(tick);
         const double now = runtime.now();
         if (watch.sceneChanged()) {
-            strategy = AutoplayRegistry::make(watch.index());
+            strategy = StepRegistry::makePlayer(watch.index());
             sceneStart = now;
             playerMs = 0;
             playerTurn = false;

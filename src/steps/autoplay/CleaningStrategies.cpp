@@ -5,6 +5,7 @@
 #include "runtime/core/MovieClip.h"
 #include "runtime/time/Tweens.h"
 #include "steps/autoplay/PlayHelpers.h"
+#include "steps/autoplay/Players.h"
 #include "tools/Beat.h"
 #include "tools/Bubble.h"
 #include "tools/HouseFly.h"
@@ -171,10 +172,10 @@ private:
     double m_nextShownAt = -1;
 };
 
-const bool registered = AutoplayRegistry::add(2, [] { return std::make_unique<FliesPlay>(); }) &&
-                        AutoplayRegistry::add(3, [] { return std::make_unique<SpongePlay>(); }) &&
-                        AutoplayRegistry::add(4, [] { return std::make_unique<ShowerPlay>(); });
-
 } // namespace
+
+std::unique_ptr<AutoplayStrategy> makeFliesPlay() { return std::make_unique<FliesPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeSpongePlay() { return std::make_unique<SpongePlay>(); }
+std::unique_ptr<AutoplayStrategy> makeShowerPlay() { return std::make_unique<ShowerPlay>(); }
 
 } // namespace game

@@ -4,6 +4,7 @@
 
 #include "runtime/core/DisplayObject.h"
 #include "steps/autoplay/PlayHelpers.h"
+#include "steps/autoplay/Players.h"
 
 namespace game {
 
@@ -93,9 +94,9 @@ private:
     double m_nextTry = 0;
 };
 
-const bool registered = AutoplayRegistry::add(14, [] { return std::make_unique<DressUpPlay>(); }) &&
-                        AutoplayRegistry::add(15, [] { return std::make_unique<FinalePlay>(); });
-
 } // namespace
+
+std::unique_ptr<AutoplayStrategy> makeDressUpPlay() { return std::make_unique<DressUpPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeFinalePlay() { return std::make_unique<FinalePlay>(); }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/MovieClip.h"
 #include "steps/autoplay/PlayHelpers.h"
+#include "steps/autoplay/Players.h"
 #include "tools/Fur.h"
 #include "tools/IPetNail.h"
 #include "tools/PetLoveCircle.h"
@@ -174,16 +175,13 @@ class PettingPlay : public GroomPlay {
     }
 };
 
-const bool registered = AutoplayRegistry::add(5, [] { return std::make_unique<TowelPlay>(); }) &&
-                        AutoplayRegistry::add(6, [] { return std::make_unique<DryerPlay>(); }) &&
-                        AutoplayRegistry::add(7, [] { return std::make_unique<BrushPlay>(); }) &&
-                        AutoplayRegistry::add(8, [] { return std::make_unique<ToothBrushPlay>(); }) &&
-                        AutoplayRegistry::add(9, [] { return std::make_unique<NailPlay>(); }) &&
-                        AutoplayRegistry::add(10, [] { return std::make_unique<NailPlay>(); }) &&
-                        AutoplayRegistry::add(11, [] { return std::make_unique<NailPlay>(); }) &&
-                        AutoplayRegistry::add(12, [] { return std::make_unique<NailPlay>(); }) &&
-                        AutoplayRegistry::add(13, [] { return std::make_unique<PettingPlay>(); });
-
 } // namespace
+
+std::unique_ptr<AutoplayStrategy> makeTowelPlay() { return std::make_unique<TowelPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeDryerPlay() { return std::make_unique<DryerPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeBrushPlay() { return std::make_unique<BrushPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeToothBrushPlay() { return std::make_unique<ToothBrushPlay>(); }
+std::unique_ptr<AutoplayStrategy> makeNailPlay() { return std::make_unique<NailPlay>(); }
+std::unique_ptr<AutoplayStrategy> makePettingPlay() { return std::make_unique<PettingPlay>(); }
 
 } // namespace game

@@ -36,7 +36,7 @@ protected:
 
 // The main clip with a title intro whose last frame holds "btnPlay".
 std::shared_ptr<rt::MovieClip> titleMain() {
-    return test::clip(16, {test::place("stepMC", [] {
+    return test::clip(static_cast<int>(scenes().size()), {test::place("stepMC", [] {
                                return test::clip(2, {test::place("btnPlay", [] { return test::box(412, 500, 200, 80); }, 2, 2)});
                            })});
 }
@@ -56,7 +56,10 @@ std::shared_ptr<GameMain> controlsDocument() {
         return test::clip<ProgressBar>(1, {test::place("frame", [] { return test::box(-150, -20, 300, 40); }),
                                            test::place("mcMask", [] { return test::box(-150, -10, 300, 20); })});
     };
-    auto main = [bar] { return test::clip(16, {test::place("progressBar", bar, 3, 14, {512, 45})}); };
+    auto main = [bar] {
+        const int flies = StepRegistry::frameOf(sceneIndex("flies")), petting = StepRegistry::frameOf(sceneIndex("petting"));
+        return test::clip(static_cast<int>(scenes().size()), {test::place("progressBar", bar, flies, petting, {512, 45})});
+    };
     auto music = [] { return test::clip<MusicButton>(2, {test::place("face", [] { return test::box(-32, -32, 64, 64); }, 1, 2)}); };
     return test::clip<GameMain>(2,
                                 {test::place("bar_content", test::preloaderBar, 1, 1), test::place("main", main, 2, 2),
@@ -65,9 +68,9 @@ std::shared_ptr<GameMain> controlsDocument() {
                                 {{"startFrame", 2}});
 }
 
-std::vector<std::pair<int, StepRegistry::Entry>> stepsWithTitle() {
+std::vector<SceneRow> stepsWithTitle() {
     auto list = test::recordingSteps();
-    list[0].second = {"HomeGameStep", [] { return std::make_shared<HomeGameStep>(); }};
+    list[0] = scenes()[0];
     return list;
 }
 
@@ -89,6 +92,7 @@ protected:
         return game;
     }
     void goTo(int index) { API::eventListener().send(GameType::NEXT_GAME, index, std::string("stay")); }
+    void goTo(std::string_view scene) { goTo(sceneIndex(scene)); }
     double music() {
         auto channel = MusicController::getInstance()->musicChannel();
         return channel ? channel->volume() : -1;
@@ -130,7 +134,7 @@ TEST_F(AdvertWiringTest, WithoutAdvertSupportNoRatingPromptAndFramesDoNothing) {
     EXPECT_FALSE(game->ratePrompt);
     EXPECT_FALSE(game->chartBoost);
     h.clearLog();
-    for (int index : {1, 2, 15}) goTo(index);
+    for (const char* scene : {"choice", "flies", "finale"}) goTo(scene);
     EXPECT_FALSE(h.logContains("[AdMob]"));
     EXPECT_FALSE(game->chartBoostInterstitial);
 }
@@ -144,10 +148,10 @@ TEST_F(AdvertWiringTest, TheFliesSceneHasABannerOnTabletsOnlyUntilTheFinale) {
         rt::Capabilities::current().tablet = tablet;
         auto document = run.add(test::documentClip());
         for (int i = 0; i < 400 && !document->mainClip(); ++i) run.tick();
-        for (int index = 1; index <= 14; ++index) {
+        for (int index = 1; index < sceneIndex("finale"); ++index) {
             API::eventListener().send(GameType::NEXT_GAME);
             run.advance(500);
-            EXPECT_EQ(static_cast<bool>(test::simBanner(run)), tablet && index >= 2) << "scene " << index;
+            EXPECT_EQ(static_cast<bool>(test::simBanner(run)), tablet && index >= sceneIndex("flies")) << "scene " << index;
         }
         if (tablet) {
             EXPECT_EQ(document->adMob->bannerPosition(), "top");
@@ -178,12 +182,12 @@ TEST_F(AdvertWiringTest, OnATabletTheSoundControlsAndTheBarStandBelowTheBandWhil
         return std::all_of(tops.begin(), tops.end(), [edge](double top) { return top >= edge; });
     };
     const std::vector<double> placed{16, 4, 25}; // the slider's thumb stands above its track
-    goTo(2);
+    goTo("flies");
     h.advance(500); // the banner arrives
     ASSERT_TRUE(document->adMob->bandArea());
     const double bandBottom = document->adMob->bandArea()->bottom();
     ASSERT_GT(bandBottom, 45);
-    for (int index = 2; index <= 13; ++index) {
+    for (int index = sceneIndex("flies"); index < sceneIndex("dressing"); ++index) {
         goTo(index);
         h.tick();
         EXPECT_EQ(stageTops().size(), 3u) << "scene " << index;
@@ -196,7 +200,7 @@ TEST_F(AdvertWiringTest, OnATabletTheSoundControlsAndTheBarStandBelowTheBandWhil
     document->adMob->setVisibility(true);
     h.tick();
     EXPECT_TRUE(allBelow(bandBottom));
-    goTo(15); // the finale destroys the banner
+    goTo("finale"); // the finale destroys the banner
     h.tick();
     EXPECT_EQ(stageTops(), std::vector<double>(placed.begin(), placed.begin() + 2));
 }
@@ -204,8 +208,8 @@ TEST_F(AdvertWiringTest, OnATabletTheSoundControlsAndTheBarStandBelowTheBandWhil
 TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
     start();
     auto visitPetChoice = [this] {
-        goTo(0);
-        goTo(1);
+        goTo("title");
+        goTo("choice");
     };
     visitPetChoice(); // one launch of the two needed
     EXPECT_FALSE(test::simButton(h, rt::ads::SIM_RATE));
@@ -228,7 +232,7 @@ TEST_F(AdvertWiringTest, RatingAskedAtMostOncePerVisitAndCountedOnEvery) {
 
 TEST_F(AdvertWiringTest, TheFinaleShowsTheChartboostInterstitialWhenTheClientIsReady) {
     start();
-    goTo(15);
+    goTo("finale");
     EXPECT_TRUE(game->chartBoostInterstitial);
     EXPECT_TRUE(h.logContains("[AdMob] cant change visibility - do you have an ad loaded?")); // hidden: none
     ASSERT_TRUE(test::tapSimButton(h, rt::ads::SIM_CLOSE));
@@ -239,7 +243,7 @@ TEST_F(AdvertWiringTest, TheFinaleShowsTheChartboostInterstitialWhenTheClientIsR
 TEST_F(AdvertWiringTest, TheFinaleSetsItsFlagEvenWithoutChartboost) {
     rt::ads::simulation(h.runtime()).delayMs = 1e9; // the client never reports that it is ready
     start();
-    goTo(15);
+    goTo("finale");
     EXPECT_FALSE(game->chartBoost);
     EXPECT_TRUE(game->chartBoostInterstitial);
     EXPECT_TRUE(h.logContains("[AdMob] Toggle visibility."));
@@ -249,8 +253,8 @@ TEST_F(AdvertWiringTest, TheFinaleSetsItsFlagEvenWithoutChartboost) {
 TEST_F(AdvertWiringTest, TheConsentCheckRunsOnEveryTitleVisit) {
     start();
     EXPECT_EQ(game->consentChecks, 1);
-    goTo(15);
-    goTo(0); // the replay
+    goTo("finale");
+    goTo("title"); // the replay
     EXPECT_EQ(game->consentChecks, 2);
     EXPECT_EQ(game->mainClip()->currentFrame(), 1);
 }
@@ -318,8 +322,8 @@ TEST_F(AdvertWiringTest, PlayStartsWhileAdvertsAreOffAfterAFocusLossOrACancelled
     h.advance(3000);
     for (const auto& [why, switchOff] : ways) {
         SCOPED_TRACE(why);
-        goTo(1);
-        goTo(0);
+        goTo("choice");
+        goTo("title");
         h.advance(500); // a fresh intro ends on its play button
         const int before = scenesAt(2);
         switchOff();

@@ -4,10 +4,11 @@
 // show buttons, and the finale's bouncing pet with replay and more-games buttons.
 #include <string>
 
+#include "common/DataVo.h"
 #include "game/shell/GameFixtures.h"
 #include "runtime/assets/Library.h"
 #include "runtime/testing/Harness.h"
-#include "shell/DataVo.h"
+#include "steps/Scenes.h"
 
 namespace game::test {
 
@@ -87,14 +88,15 @@ inline std::string dressManifest(const std::string& moreGameClass = "") {
                ", symbol: " + symbol + ", name: " + name + ", x: " + std::to_string(at.x) + ", y: " +
                std::to_string(at.y) + "}]\n";
     };
-    y += "  Main:\n    frames: 16\n    layers:\n";
-    y += on(15, "Pet", "pet", {kPetX, kPetY});
-    for (int page = 1; page <= 3; ++page) y += on(15, "Button", "btn" + std::to_string(page), categoryCentre(page));
-    y += on(15, "Button", "btnShow", kShowButton);
-    y += on(15, "Panel", "petDressController", {700, 100});
-    y += on(16, "Finale", "stepMC", {0, 0});
-    y += on(16, "Button", "btnReplay", kReplayButton);
-    if (moreGameClass != kNoMoreGame) y += on(16, "More", "btnMoreGame", kMoreButton);
+    const int dressing = StepRegistry::frameOf(sceneIndex("dressing")), finale = StepRegistry::frameOf(sceneIndex("finale"));
+    y += "  Main:\n    frames: " + std::to_string(scenes().size()) + "\n    layers:\n";
+    y += on(dressing, "Pet", "pet", {kPetX, kPetY});
+    for (int page = 1; page <= 3; ++page) y += on(dressing, "Button", "btn" + std::to_string(page), categoryCentre(page));
+    y += on(dressing, "Button", "btnShow", kShowButton);
+    y += on(dressing, "Panel", "petDressController", {700, 100});
+    y += on(finale, "Finale", "stepMC", {0, 0});
+    y += on(finale, "Button", "btnReplay", kReplayButton);
+    if (moreGameClass != kNoMoreGame) y += on(finale, "More", "btnMoreGame", kMoreButton);
     return y;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The document clip drawn in code: frame 1 the preloader bar, frame 2 ("startFrame") the main
-// clip of sixteen scene frames, the volume slider and the music button; and a scene list of
+// clip of one frame per scene, the volume slider and the music button; and a scene list of
 // recording scenes.
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "shell/MusicButton.h"
 #include "shell/StepRegistry.h"
 #include "sound/Slider.h"
+#include "steps/Scenes.h"
 
 namespace game::test {
 
@@ -35,11 +36,10 @@ public:
     void dispose() override { ++journal().disposes; }
 };
 
-// Scenes at the given indices only.
-inline std::vector<std::pair<int, StepRegistry::Entry>> recordingSteps(int count = StepRegistry::kSceneCount) {
-    std::vector<std::pair<int, StepRegistry::Entry>> list;
-    for (int i = 0; i < count; ++i)
-        list.push_back({i, StepRegistry::Entry{"Step" + std::to_string(i), [] { return std::make_shared<RecordingStep>(); }}});
+// The game's scenes, each played by a recording scene; the rows keep their frame actions.
+inline std::vector<SceneRow> recordingSteps() {
+    std::vector<SceneRow> list = scenes();
+    for (auto& row : list) row.makeStep = [] { return std::make_shared<RecordingStep>(); };
     return list;
 }
 
@@ -65,9 +65,10 @@ inline std::shared_ptr<Slider> volumeSlider() {
 }
 
 inline std::shared_ptr<rt::MovieClip> mainClip() {
-    return clip(16, {place("pet", [] { return clip(11); }, 1, 16),
-                     place("btnNext", [] { return box(900, 650, 80, 80); }, 1, 16),
-                     place("progressBar", [] { return progressBar(); }, 1, 16)});
+    const int frames = StepRegistry::count(); // the table in use, the game's or a test's
+    return clip(frames, {place("pet", [] { return clip(11); }, 1, frames),
+                         place("btnNext", [] { return box(900, 650, 80, 80); }, 1, frames),
+                         place("progressBar", [] { return progressBar(); }, 1, frames)});
 }
 
 inline std::shared_ptr<GameMain> documentClip(bool withControls = true) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/io/TempDir.h"
-#include "runtime/time/Clock.h"
-#include "shell/DataVo.h"
+#include "runtime/core/Clock.h"
 #include "sound/MusicController.h"
 #include "ui/MathUtils.h"
 

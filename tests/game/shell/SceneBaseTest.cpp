@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Pointer.h"
 #include "shell/BaseGameStep.h"
-#include "shell/DataVo.h"
 #include "shell/NormalBaseGameStep.h"
 #include "ui/CursorManager.h"
 

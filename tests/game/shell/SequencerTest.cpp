@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "common/HandlerAction.h"
 #include "game/shell/DocumentFixture.h"
 #include "runtime/core/Error.h"
-#include "shell/DataVo.h"
 #include "shell/FrameUtils.h"
 #include "steps/GameStep2.h"
 
@@ -103,15 +103,17 @@ TEST_F(SequencerTest, IndexSixteenRaisesTheSequencerError) {
 }
 
 TEST_F(SequencerTest, BusReportsTheErrorInTheDebugLog) {
-    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    API::eventListener().send(GameType::NEXT_GAME, StepRegistry::finale(), std::string("stay"));
     API::eventListener().send(GameType::NEXT_GAME);
-    EXPECT_TRUE(h.logContains("还没有定义类对象:16"));
+    EXPECT_TRUE(h.logContains("还没有定义类对象:" + std::to_string(StepRegistry::count())));
 }
 
 TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
     rt::testing::Harness h;
     journal() = {};
-    StepRegistry::Scoped steps{test::recordingSteps(2)};
+    auto list = test::recordingSteps();
+    for (size_t i = 2; i < list.size(); ++i) list[i].makeStep = nullptr; // drawn, but no class yet
+    StepRegistry::Scoped steps{list};
     auto game = test::startGame(h);
     API::eventListener().send(GameType::NEXT_GAME);
     EXPECT_EQ(game->currentStep(), 1);
@@ -119,6 +121,33 @@ TEST(SequencerMissingScene, AnIndexWithoutAClassRaisesTheSameError) {
     EXPECT_TRUE(h.logContains("还没有定义类对象:2"));
     EXPECT_EQ(game->mainClip()->currentFrame(), 3);
     EXPECT_FALSE(game->gameStep());
+}
+
+// A scene added before the finale is one more row: the finale moves on by one, onto the next frame,
+// and its frame action goes with it.
+TEST(SequencerTable, ARowAddedBeforeTheFinaleMovesTheFinaleAndItsFrameAction) {
+    static int finaleActions;
+    finaleActions = 0;
+    rt::testing::Harness h;
+    journal() = {};
+    auto list = test::recordingSteps();
+    list.back().onFrame = [](GameMain&) { ++finaleActions; };
+    SceneRow added = list.front();
+    added.id = "extra";
+    added.className = "ExtraStep";
+    added.onFrame = nullptr;
+    list.insert(list.end() - 1, added);
+    StepRegistry::Scoped steps{list};
+    auto game = test::startGame(h);
+    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
+    EXPECT_EQ(game->stepClassName(15), "ExtraStep");
+    EXPECT_EQ(game->mainClip()->currentFrame(), 16);
+    EXPECT_EQ(finaleActions, 0);
+    API::eventListener().send(GameType::NEXT_GAME);
+    EXPECT_EQ(StepRegistry::finale(), 16);
+    EXPECT_EQ(game->stepClassName(16), "GameStep15");
+    EXPECT_EQ(game->mainClip()->currentFrame(), 17);
+    EXPECT_EQ(finaleActions, 1);
 }
 
 // The sequencer holds the scene, and the flies scene listens on the stage that holds the
@@ -130,7 +159,7 @@ TEST(SequencerTeardown, AGameLeftInTheFliesSceneGoesWithItsRuntime) {
     {
         journal() = {};
         auto list = test::recordingSteps();
-        list[2].second = {"GameStep2", [] { return std::make_shared<GameStep2>(); }};
+        list[sceneIndex("flies")].makeStep = [] { return std::make_shared<GameStep2>(); };
         rt::testing::Harness h;
         StepRegistry::Scoped steps{list};
         auto game = test::startGame(h);

@@ -18,13 +18,9 @@ namespace {
 
 // The pet is two squares, so that (200, 200) lies in its box but off its shape. The head's teeth
 // area covers 0..400 x 250..350; three stains sit at y 300, x 0, 200 and 400.
-const char* kManifest = R"(
+const std::string kManifest = R"(
 symbols:
-  Bar:
-    class: ProgressBar
-    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
-  Next:
-    layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)" + test::kBarAndNextSymbols + R"(
   Strand:
     layers: [{keyframes: [{frame: 1, shape: {rect: [-1, -8, 2, 16], fill: "#333333"}}]}]
   PetHair:
@@ -65,15 +61,13 @@ symbols:
   BrushScene:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: Pet}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: brush, symbol: BrushTool, x: 900, y: 400}]
   ToothScene:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: Pet, x: 600, y: 600, scaleX: 0.2, scaleY: 0.2}]
       - keyframes: [{frame: 1, name: petHead, symbol: Head}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: toothBrush, symbol: ToothTool, x: 900, y: 400}]
 )";
 

@@ -43,11 +43,7 @@ symbols:
   Bubble:
     class: Bubble
     layers: [{keyframes: [{frame: 1, symbol: Content, name: content}]}]
-  Bar:
-    class: ProgressBar
-    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
-  Next:
-    layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)" + test::kBarAndNextSymbols + R"(
   Foam:
     layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 1, 1], fill: "#ffffff", fillAlpha: 0}}]}]
   SpongeTool:
@@ -107,15 +103,13 @@ symbols:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: SpongePet}]
       - keyframes: [{frame: 1, name: blankMC, symbol: Foam}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: sponge, symbol: SpongeTool, x: 330, y: 40}]
   ShowerScene:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: ShowerPet}]
       - keyframes: [{frame: 1, name: blankMC, symbol: Foam}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: shower, symbol: ShowerTool, x: 330, y: 40}]
   FliesScene:
     layers:
@@ -126,8 +120,7 @@ symbols:
       - keyframes: [{frame: 1, name: fly1, symbol: Fly, x: 100, y: 200}]
       - keyframes: [{frame: 1, name: fly2, symbol: Fly, x: 200, y: 200}]
       - keyframes: [{frame: 1, name: fly3, symbol: Fly, x: 300, y: 200}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: beat, symbol: Swatter, x: 330, y: 40}]
 )";
     return yaml;

@@ -19,10 +19,10 @@ using test::kPetY;
 
 constexpr double kVeilMs = 1600; // the scene-change veil takes the clicks meanwhile
 
-std::vector<std::pair<int, StepRegistry::Entry>> dressSteps() {
+std::vector<SceneRow> dressSteps() {
     auto list = test::recordingSteps();
-    list[14].second = {"GameStep14", [] { return std::make_shared<GameStep14>(); }};
-    list[15].second = {"GameStep15", [] { return std::make_shared<GameStep15>(); }};
+    list[sceneIndex("dressing")] = scenes()[sceneIndex("dressing")];
+    list[sceneIndex("finale")] = scenes()[sceneIndex("finale")];
     return list;
 }
 
@@ -41,8 +41,8 @@ protected:
     }
     virtual std::string moreGameClass() const { return ""; }
 
-    void enter(int index) {
-        API::eventListener().send(GameType::NEXT_GAME, index, std::string("stay"));
+    void enter(std::string_view scene) {
+        API::eventListener().send(GameType::NEXT_GAME, sceneIndex(scene), std::string("stay"));
         h.advance(kVeilMs);
     }
     void click(rt::Point at) { h.click(at.x, at.y); }
@@ -78,16 +78,16 @@ protected:
 
 TEST_F(DressSceneTest, DressedPuppyGoesToTheFinaleAndAReplayStartsBare) {
     DataVo::petNo() = 7;
-    enter(14);
-    EXPECT_EQ(main()->currentFrame(), 15);
+    enter("dressing");
+    EXPECT_EQ(main()->currentFrame(), StepRegistry::frameOf(sceneIndex("dressing")));
     EXPECT_EQ(pet()->getChildAs<rt::MovieClip>("mc1")->currentFrame(), 7);
     EXPECT_EQ(pet()->getChildAs<rt::MovieClip>("mc2")->currentFrame(), 7);
     dressOneOfEach();
     EXPECT_EQ(worn(), "5 6 7");
 
     click(test::kShowButton);
-    ASSERT_EQ(game->currentStep(), 15);
-    EXPECT_EQ(main()->currentFrame(), 16);
+    ASSERT_EQ(game->currentStep(), sceneIndex("finale"));
+    EXPECT_EQ(main()->currentFrame(), StepRegistry::frameOf(sceneIndex("finale")));
     EXPECT_EQ(worn(), "5 6 7");
     EXPECT_EQ(pet()->getChildAs<rt::MovieClip>("mc1")->currentFrame(), 7);
     // The finale's bounce keeps its pet (and the outfit) as it loops.
@@ -103,7 +103,7 @@ TEST_F(DressSceneTest, DressedPuppyGoesToTheFinaleAndAReplayStartsBare) {
     // The outfit lasts until the next dress-up scene.
     EXPECT_EQ(DataVo::data()["p2"], 6);
 
-    enter(14);
+    enter("dressing");
     EXPECT_EQ(worn(), "1 1 1");
     EXPECT_EQ((DataVo::data()), (std::map<std::string, int>{{"p1", 1}, {"p2", 1}, {"p3", 1}}));
     auto panel = main()->getChildAs<DressControllerPanel>("petDressController");
@@ -112,15 +112,15 @@ TEST_F(DressSceneTest, DressedPuppyGoesToTheFinaleAndAReplayStartsBare) {
 }
 
 TEST_F(DressSceneTest, ShowAtOnceGivesTheBarePuppy) {
-    enter(14);
+    enter("dressing");
     click(test::kShowButton);
-    ASSERT_EQ(game->currentStep(), 15);
+    ASSERT_EQ(game->currentStep(), sceneIndex("finale"));
     EXPECT_EQ(worn(), "1 1 1");
     EXPECT_EQ(test::playsOf(fake, "pop"), 1);
 }
 
 TEST_F(DressSceneTest, CategoryButtonsOpenTheirPageWithASound) {
-    enter(14);
+    enter("dressing");
     for (int page : {3, 1, 2}) {
         const int before = test::playsOf(fake, "pop");
         click(test::categoryCentre(page));
@@ -132,7 +132,7 @@ TEST_F(DressSceneTest, CategoryButtonsOpenTheirPageWithASound) {
 }
 
 TEST_F(DressSceneTest, OnlyCategoriesFromThePanelAreRecorded) {
-    enter(14);
+    enter("dressing");
     auto panel = main()->getChildAs<DressControllerPanel>("petDressController");
     const std::vector<std::tuple<std::string, std::any, std::string>> cases{
         {"p2", int32_t{9}, "1 9 1"},
@@ -150,7 +150,7 @@ TEST_F(DressSceneTest, OnlyCategoriesFromThePanelAreRecorded) {
 }
 
 TEST_F(DressSceneTest, AfterTheShowNothingOfTheSceneReacts) {
-    enter(14);
+    enter("dressing");
     auto oldPet = pet();
     auto panel = main()->getChildAs<DressControllerPanel>("petDressController");
     auto button = panel->getChildByName("p1_2");
@@ -164,12 +164,12 @@ TEST_F(DressSceneTest, AfterTheShowNothingOfTheSceneReacts) {
 }
 
 TEST_F(DressSceneTest, MoreGamesAsksOncePerClick) {
-    enter(14);
+    enter("dressing");
     click(test::kShowButton);
     h.advance(kVeilMs);
     click(test::kMoreButton);
     EXPECT_EQ(moreGames, 1);
-    EXPECT_EQ(game->currentStep(), 15);
+    EXPECT_EQ(game->currentStep(), sceneIndex("finale"));
     click(test::kMoreButton);
     EXPECT_EQ(moreGames, 2);
 }
@@ -181,7 +181,7 @@ protected:
 
 // The drawn more-games button sends its own request: the finale adds only the sound.
 TEST_F(DrawnMoreGameButton, MoreGamesAsksOncePerClick) {
-    enter(15);
+    enter("finale");
     const int pops = test::playsOf(fake, "pop");
     click(test::kMoreButton);
     EXPECT_EQ(moreGames, 1);
@@ -195,7 +195,7 @@ protected:
 
 TEST_F(NoMoreGameButton, TheFinaleOffersTheReplay) {
     h.clearLog();
-    enter(15);
+    enter("finale");
     EXPECT_FALSE(h.logContains("btnMoreGame"));
     click(test::kMoreButton);
     EXPECT_EQ(moreGames, 0);

@@ -25,11 +25,7 @@ rt::Point furAt(int i) { return {50.0 + 100 * i, 600}; }
 std::string manifest(int stains, int drips, int furs) {
     std::string yaml = R"(
 symbols:
-  Bar:
-    class: ProgressBar
-    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
-  Next:
-    layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)" + test::kBarAndNextSymbols + R"(
   Stain:
     class: Waterstain
     layers: [{keyframes: [{frame: 1, shape: {circle: [0, 0, 5], fill: "#88ccff"}}]}]
@@ -65,8 +61,7 @@ symbols:
   Scene:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: Pet}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: towel, symbol: TowelTool, x: 900, y: 300}]
       - keyframes: [{frame: 1, name: dryer, symbol: DryerTool, x: 900, y: 400}]
 )";

@@ -14,13 +14,9 @@ namespace {
 
 // The paw stands at stage (300, 300); its outline covers -52..52 on both axes. Two nails stick
 // out together on the left, one on the right.
-const char* kManifest = R"(
+const std::string kManifest = R"(
 symbols:
-  Bar:
-    class: ProgressBar
-    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
-  Next:
-    layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)" + test::kBarAndNextSymbols + R"(
   Zone:
     layers: [{keyframes: [{frame: 1, shape: {rect: [-52, -52, 104, 104], fill: "#ffcccc"}}]}]
   Blade:
@@ -52,9 +48,7 @@ symbols:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: Next, x: 700, y: 600}]
       - keyframes: [{frame: 1, name: petPaw, symbol: Paw, x: 300, y: 300}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
-)";
+)" + test::kBarAndNextLayers;
 
 struct NailScene : test::ManifestScene {
     NailScene() {

@@ -20,12 +20,7 @@ namespace {
 std::string manifest(int spots) {
     std::string yaml = R"(
 symbols:
-  Bar:
-    class: ProgressBar
-    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
-  Next:
-    frames: 3
-    layers: [{keyframes: [{frame: 1, to: 3, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)" + test::kBarAndNextSymbols + R"(
   Spot:
     class: PetLoveCircle
     layers: [{keyframes: [{frame: 1, shape: {circle: [0, 0, 20], fill: "#ff0000"}}]}]
@@ -48,8 +43,7 @@ symbols:
   Scene:
     layers:
       - keyframes: [{frame: 1, name: pet, symbol: Pet, x: 100, y: 50}]
-      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
-      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)" + test::kBarAndNextLayers + R"(
       - keyframes: [{frame: 1, name: hands, symbol: Hand, x: 800, y: 600}]
 )";
     return yaml;

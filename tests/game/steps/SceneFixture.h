@@ -11,6 +11,19 @@
 
 namespace game::test {
 
+// What every grooming frame of these manifests has: the symbols of the progress bar ("Bar") and
+// the next button ("Next"), and the two layers of a scene symbol that place them where the scenes
+// look for them.
+inline const std::string kBarAndNextSymbols = R"(  Bar:
+    class: ProgressBar
+    layers: [{keyframes: [{frame: 1, name: mcMask, shape: {rect: [0, 0, 200, 10], fill: "#00ff00"}}]}]
+  Next:
+    layers: [{keyframes: [{frame: 1, shape: {rect: [0, 0, 60, 60], fill: "#00aa00"}}]}]
+)";
+inline const std::string kBarAndNextLayers = R"(      - keyframes: [{frame: 1, name: btnNext, symbol: Next, x: 940, y: 20}]
+      - keyframes: [{frame: 1, name: progressBar, symbol: Bar, x: 400, y: 20}]
+)";
+
 struct ManifestScene {
     // Installs the manifest and adds an instance of the symbol to the stage as "main".
     void load(const std::string& yaml, const std::string& symbol) {

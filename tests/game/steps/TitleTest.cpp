@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/API.h"
+#include "common/DataVo.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/testing/Harness.h"
-#include "shell/DataVo.h"
 #include "steps/GameStep1.h"
 #include "steps/HomeGameStep.h"
 

@@ -4,11 +4,13 @@
 #include <fstream>
 #include <set>
 
+#include "runtime/assets/ArtPrefetch.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/assets/Library.h"
 #include "runtime/core/Error.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/SimpleButton.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/testing/Harness.h"
 #include "runtime/text/TextField.h"
@@ -152,6 +154,21 @@ TEST_F(LibraryTest, TellsTheDrawingsAFrameShowsWithThoseOfTheSymbolsPlacedThere)
             got.insert(std::filesystem::path(art.document->path()).filename().string() + "#" + art.elementId);
         EXPECT_EQ(got, std::multiset<std::string>(c.drawings.begin(), c.drawings.end())) << c.symbol << " " << c.frame;
     }
+}
+
+TEST_F(LibraryTest, ArtAskedForAtOnceIsMadeBeforeTheFrameIsDrawn) {
+    auto& cache = rt::ArtCache::current();
+    rt::prepareArtNow("NoSuchSymbol", 1);
+    EXPECT_EQ(cache.entries(), 0u);
+    rt::prepareArtNow("Scene", 1);
+    EXPECT_GE(cache.entries(), 3u) << "the backdrop and the button's two drawings";
+}
+
+TEST(LibraryInstall, ArtAskedForWithoutALibraryIsNothing) {
+    rt::testing::Harness h;
+    rt::prepareArtFor("Scene", 1);
+    rt::prepareArtNow("Scene", 1);
+    EXPECT_EQ(rt::ArtCache::current().entries(), 0u);
 }
 
 TEST(LibraryErrors, EachProblemNamesFileSymbolAndWhat) {

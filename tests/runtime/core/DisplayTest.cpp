@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/core/Error.h"
-#include "runtime/core/PaintTree.h"
+#include "runtime/core/detail/PaintTree.h"
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
@@ -288,7 +288,7 @@ TEST(Paint, PaintTreeAppliesMatrixAlphaAndButtonState) {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
         cairo_restore(cr);
-        rt::paintTree(cr, *root, 1.0);
+        rt::detail::paintTree(cr, *root, 1.0);
     };
     paint();
     EXPECT_EQ(pixel(5, 5), 0u);                   // hidden

@@ -8,14 +8,14 @@
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
 #include "runtime/render/Drawing.h"
-#include "runtime/render/LayerCache.h"
+#include "runtime/render/detail/LayerCache.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 
 namespace {
 
 const std::string kFixtures = PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/";
-constexpr int kDots = rt::LayerCache::kMinChildren + 8;
+constexpr int kDots = rt::detail::LayerCache::kMinChildren + 8;
 
 rt::RuntimeOptions smallStage() {
     rt::RuntimeOptions o;
@@ -77,7 +77,7 @@ struct Pile {
     // Held still until the layer is kept.
     rt::SurfacePtr settle() {
         rt::SurfacePtr shot;
-        for (int i = 0; i < rt::LayerCache::kSteadyFrames + 1; ++i) shot = frame();
+        for (int i = 0; i < rt::detail::LayerCache::kSteadyFrames + 1; ++i) shot = frame();
         return shot;
     }
 };
@@ -115,7 +115,7 @@ TEST(LayerCache, ManyChildrenAreKeptAndRedrawnOnlyWhereTheyChange) {
         Pile pile;
         const auto first = pile.frame();
         EXPECT_LE(compare(pile.settle().get(), first.get()).worst, 2) << c.what << ": kept as drawn";
-        auto& cache = rt::LayerCache::current();
+        auto& cache = rt::detail::LayerCache::current();
         ASSERT_EQ(cache.layers(), 1u);
         const size_t redrawnBefore = cache.childrenRedrawn();
         c.edit(*pile.layer);
@@ -133,7 +133,7 @@ TEST(LayerCache, ManyChildrenAreKeptAndRedrawnOnlyWhereTheyChange) {
 TEST(LayerCache, ALayerChangingAllOverOrMovedIsDrawnRightAndKeptAgainOnceItSettles) {
     Pile pile;
     pile.settle();
-    auto& cache = rt::LayerCache::current();
+    auto& cache = rt::detail::LayerCache::current();
     auto everyDotDown = [](rt::Sprite& l) {
         for (const auto& child : l.children()) child->setY(child->y() + 3);
     };
@@ -198,7 +198,7 @@ TEST(LayerCache, DrawingsNotYetBakedAreDrawnWholeAndMadeExactOnTheNextFrames) {
 
 TEST(LayerCache, LayersOfObjectsGoneAreDropped) {
     rt::testing::Harness h(smallStage());
-    auto& cache = rt::LayerCache::current();
+    auto& cache = rt::detail::LayerCache::current();
     auto pileOf = [&](double x) {
         auto layer = std::make_shared<rt::Sprite>();
         layer->setX(x);
@@ -207,7 +207,7 @@ TEST(LayerCache, LayersOfObjectsGoneAreDropped) {
     };
     auto first = pileOf(10);
     pileOf(100);
-    for (int i = 0; i < rt::LayerCache::kSteadyFrames; ++i) rt::renderToSurface(h.stage());
+    for (int i = 0; i < rt::detail::LayerCache::kSteadyFrames; ++i) rt::renderToSurface(h.stage());
     EXPECT_EQ(cache.layers(), 2u);
     EXPECT_GT(cache.bytes(), 0u);
     h.stage().removeChild(first.get());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "runtime/core/Clock.h"
 #include "runtime/core/Error.h"
 #include "runtime/testing/Harness.h"
-#include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
 
 namespace {

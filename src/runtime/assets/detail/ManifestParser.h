@@ -1,4 +1,7 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_ASSETS
+#error "runtime/assets/detail/ is internal to rt_assets"
+#endif
 #include <map>
 #include <string>
 

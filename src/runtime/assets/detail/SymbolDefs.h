@@ -1,4 +1,7 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_ASSETS
+#error "runtime/assets/detail/ is internal to rt_assets"
+#endif
 // The library's parsed manifests: what the parser makes and the library builds from. Internal to
 // runtime/assets.
 #include <array>

@@ -9,7 +9,7 @@
 
 #include "runtime/render/detail/SvgPath.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<Color> parseColor(std::string_view text) {
     return fromHex(found->second);
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <cairo.h>
 
 #include <map>
@@ -6,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 // A path ready for Cairo: operations and their points, arcs already turned into curves.
 struct PathData {
@@ -107,4 +110,4 @@ struct Document {
     double viewBoxX = 0, viewBoxY = 0, viewBoxWidth = 0, viewBoxHeight = 0;
 };
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

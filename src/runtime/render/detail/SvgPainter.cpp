@@ -4,7 +4,7 @@
 #include <cmath>
 
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 void Box::add(double x, double y) {
     if (empty) {
@@ -327,4 +327,4 @@ Box Painter::inkBounds(const Node* element) const {
     return b.empty ? b : transformed(b.x0, b.y0, b.x1, b.y1, m);
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

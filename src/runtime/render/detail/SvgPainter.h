@@ -1,9 +1,12 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <cairo.h>
 
 #include "runtime/render/detail/SvgModel.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 // A box in the drawing's user coordinates; empty when nothing was added.
 struct Box {
@@ -35,4 +38,4 @@ private:
     const Document& doc_;
 };
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

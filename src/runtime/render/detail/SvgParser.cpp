@@ -14,7 +14,7 @@
 #include "runtime/render/detail/SvgStyle.h"
 #include "runtime/render/detail/SvgText.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 std::string Ignored::summary() const {
     std::string text;
@@ -317,4 +317,4 @@ std::unique_ptr<Document> parseDocument(const std::string& text, const std::stri
     return doc;
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

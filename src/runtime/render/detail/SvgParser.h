@@ -1,11 +1,14 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <memory>
 #include <set>
 #include <string>
 
 #include "runtime/render/detail/SvgModel.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 // What a file held that is not drawn: element names and broken values, said once per file.
 struct Ignored {
@@ -18,4 +21,4 @@ struct Ignored {
 // `name`. Anything read but not supported is skipped and noted in `ignored`.
 std::unique_ptr<Document> parseDocument(const std::string& text, const std::string& name, Ignored& ignored);
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <cstring>
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 void PathData::moveTo(double x, double y) {
     ops.push_back(Move);
@@ -366,4 +366,4 @@ PathData polyPath(std::string_view points, bool closed) {
     return p;
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -1,10 +1,13 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <string>
 #include <string_view>
 
 #include "runtime/render/detail/SvgModel.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 // Path data ("M 0 0 L 10 0 A ..."), read up to its first error as SVG renders it; the error, if
 // any, goes to `error`.
@@ -36,4 +39,4 @@ private:
     size_t pos_ = 0;
 };
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -8,7 +8,7 @@
 #include "runtime/render/detail/SvgColor.h"
 #include "runtime/render/detail/SvgPath.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 namespace {
 
@@ -310,4 +310,4 @@ bool parseTransform(std::string_view text, cairo_matrix_t& out) {
     return true;
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -1,9 +1,12 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <string_view>
 
 #include "runtime/render/detail/SvgModel.h"
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 std::string_view trim(std::string_view s);
 // A number with an optional unit; percentages come back as fractions with `percent` set.
@@ -32,4 +35,4 @@ template <class Each> void forEachDeclaration(std::string_view style, Each each)
     }
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-namespace rt::svg {
+namespace rt::detail::svg {
 
 namespace {
 
@@ -75,4 +75,4 @@ PathData textOutline(const std::string& text, double x, double y, const Style& s
     return out;
 }
 
-} // namespace rt::svg
+} // namespace rt::detail::svg

@@ -1,4 +1,4 @@
-#include "runtime/render/LayerCache.h"
+#include "runtime/render/detail/LayerCache.h"
 
 #include <cairo.h>
 
@@ -9,7 +9,7 @@
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/Runtime.h"
 
-namespace rt {
+namespace rt::detail {
 
 namespace {
 
@@ -342,4 +342,4 @@ void LayerCache::evict(const DisplayObjectContainer* keep) {
     }
 }
 
-} // namespace rt
+} // namespace rt::detail

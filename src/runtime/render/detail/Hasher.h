@@ -1,10 +1,13 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <bit>
 #include <cstdint>
 
 #include "runtime/core/Graphics.h"
 
-namespace rt {
+namespace rt::detail {
 
 // FNV-style mixing of 64-bit words: the keys of what the renderer draws.
 struct Hasher {
@@ -28,4 +31,4 @@ struct Hasher {
     }
 };
 
-} // namespace rt
+} // namespace rt::detail

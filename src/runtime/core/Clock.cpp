@@ -1,4 +1,4 @@
-#include "runtime/time/Clock.h"
+#include "runtime/core/Clock.h"
 
 #include "runtime/core/Runtime.h"
 

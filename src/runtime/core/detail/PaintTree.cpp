@@ -1,4 +1,4 @@
-#include "runtime/core/PaintTree.h"
+#include "runtime/core/detail/PaintTree.h"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 
 #include "runtime/core/DisplayObjectContainer.h"
 
-namespace rt {
+namespace rt::detail {
 
 namespace {
 bool applyMatrix(cairo_t* cr, const Matrix& m) {
@@ -76,4 +76,4 @@ void paintTree(cairo_t* cr, const DisplayObject& object, double deviceScale) {
     paintNode(cr, object, deviceScale, false);
 }
 
-} // namespace rt
+} // namespace rt::detail

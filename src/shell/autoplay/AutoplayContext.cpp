@@ -1,5 +1,3 @@
-#include <map>
-
 #include "runtime/core/DisplayObjectContainer.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Stage.h"
@@ -7,24 +5,6 @@
 #include "shell/autoplay/InputScript.h"
 
 namespace game {
-
-namespace {
-std::map<int, AutoplayRegistry::Factory>& factories() {
-    static std::map<int, AutoplayRegistry::Factory> table;
-    return table;
-}
-} // namespace
-
-bool AutoplayRegistry::add(int index, Factory factory) {
-    if (!factory) return false;
-    factories()[index] = std::move(factory);
-    return true;
-}
-
-std::unique_ptr<AutoplayStrategy> AutoplayRegistry::make(int index) {
-    auto it = factories().find(index);
-    return it == factories().end() ? nullptr : it->second();
-}
 
 std::shared_ptr<rt::DisplayObject> AutoplayContext::find(const std::string& path) const {
     if (!main) return nullptr;

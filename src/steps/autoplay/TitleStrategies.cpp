@@ -1,15 +1,15 @@
+// The headless player's hands for the title and the pet choice.
 #include <cstdlib>
 #include <string>
 
 #include "runtime/core/DisplayObject.h"
-#include "shell/autoplay/AutoplayStrategy.h"
+#include "steps/autoplay/PlayHelpers.h"
+#include "steps/autoplay/Players.h"
 
 namespace game {
 
 namespace {
 
-// The scene-change veil takes clicks for 1.5 s; taps start after it.
-constexpr double kVeilMs = 1600;
 constexpr double kRetryMs = 1500;
 
 // Taps the play button once the title animation has brought it in; taps again if nothing moves.
@@ -49,9 +49,9 @@ private:
     double m_nextTry = 0;
 };
 
-const bool registered = AutoplayRegistry::add(0, [] { return std::make_unique<TitlePlay>(); }) &&
-                        AutoplayRegistry::add(1, [] { return std::make_unique<PetChoicePlay>(); });
-
 } // namespace
+
+std::unique_ptr<AutoplayStrategy> makeTitlePlay() { return std::make_unique<TitlePlay>(); }
+std::unique_ptr<AutoplayStrategy> makePetChoicePlay() { return std::make_unique<PetChoicePlay>(); }
 
 } // namespace game

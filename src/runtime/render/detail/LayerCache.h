@@ -1,4 +1,7 @@
 #pragma once
+#ifndef PUPPY_INSIDE_RT_RENDER
+#error "runtime/render/detail/ is internal to rt_render"
+#endif
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,10 @@ namespace rt {
 class DisplayObject;
 class DisplayObjectContainer;
 class Object;
+
+} // namespace rt
+
+namespace rt::detail {
 
 // Rasters of containers with many children of which only a few are added, changed or taken away
 // in a frame (a pile of foam, of stickers): the raster is kept, and only the pixels under the
@@ -103,4 +110,4 @@ private:
     size_t redrawn_ = 0;
 };
 
-} // namespace rt
+} // namespace rt::detail

@@ -1,4 +1,4 @@
-#include "shell/DataVo.h"
+#include "common/DataVo.h"
 
 #include "runtime/core/Runtime.h"
 
