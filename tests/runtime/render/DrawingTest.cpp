@@ -447,4 +447,39 @@ TEST(ArtCache, WhilePrefetchingSubtreeBakesKeepToTheFramesBudgetAndAFailedOneWai
     EXPECT_EQ(attempts, 2);
 }
 
+TEST(Drawing, ABakeStandingInForItsBucketIsPaintedWhereTheDrawingIs) {
+    rt::testing::Harness h;
+    rt::ArtCache::current().prefetchFiles(true);
+    auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
+    drawing->setX(500);
+    drawing->setY(380);
+    const double sx = 1.875, sy = 1.40625; // stretched unevenly, as a wide window draws the stage
+    rt::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080));
+    cairo_t* cr = cairo_create(target.get());
+    rt::Renderer(cr).drawStage(h.stage(), sx, sy); // first sight: baked at the stage's scale
+    // Grown far: its bucket is far too costly for the frame, and the bake stands in.
+    drawing->setScaleX(8);
+    drawing->setScaleY(8);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    const rt::Matrix m{sx * 8, 0, 0, sy * 8, sx * 500, sy * 380};
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+    const size_t entries = rt::ArtCache::current().entries();
+    drawing->paintWithAlpha(cr, rt::deviceScaleOf(m), 1);
+    ASSERT_EQ(rt::ArtCache::current().entries(), entries) << "nothing made: the bake stood in";
+    cairo_destroy(cr);
+    cairo_surface_flush(target.get());
+    auto inked = [&](rt::Point user) { // the ring is blue: how far from white its red is
+        rt::Point p = m.transformPoint(user);
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target.get()) +
+                                                            int(p.y) * cairo_image_surface_get_stride(target.get()));
+        return 255 - int((row[int(p.x)] >> 16) & 255);
+    };
+    EXPECT_GT(inked({0, -40}), 100) << "the band, where the drawing puts it";
+    EXPECT_GT(inked({40, 0}), 100);
+    EXPECT_LT(inked({0, 0}), 20) << "the hole";
+}
+
 } // namespace
