@@ -7,8 +7,8 @@
 // does (also timed apart: the drawing alone). --verify (with --kept) draws every 10th frame whole
 // as well and counts the pixels that differ.
 // The upload and present are the copies the window's software path makes (the damaged
-// rectangles into the texture, the whole texture into the window); the display server's own
-// share is not counted.
+// rectangles into the texture, and from it into the window's surface); the display server's own
+// share is not counted. A frame that left out art being made is not shown, as in the window.
 // Targets: every scene's 95th percentile under 8 ms, no frame over 16 ms, peak under 150 MB.
 #include <cairo.h>
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         runtime.stagePtr()->addChild(rt::Library::create("GameMain"));
 
         const auto& stage = runtime.stage();
-        const double scaleX = width / stage.stageWidth(), scaleY = height / stage.stageHeight();
+        const double scaleX = double(width) / stage.stageWidth(), scaleY = double(height) / stage.stageHeight();
         rt::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
@@ -119,10 +119,13 @@ int main(int argc, char** argv) {
         rt::FrameStats stats, drawing, presenting;
         // The window's texture and its own surface, which the software path copies into.
         std::vector<unsigned char> texture(static_cast<size_t>(width) * height * 4), screen(texture.size());
+        rt::DamageRegion unshown({0, 0, width, height}); // drawn in frames held back (art missing)
+        long held = 0;
         std::vector<std::pair<std::string, std::pair<double, long>>> damagedShare; // by scene: sum, frames
         long frames = 0;
         // A frame runs from the end of one frame's wait to the end of the next drawing: the tick,
         // the player's step and the drawing.
+        rt::ArtCache::current().setStageScale(scaleX, scaleY); // as the window does before its first frame
         rt::ArtCache::current().prefetchFiles(true);
         // Paced at the frame rate as the window is, so that the idle time between frames is there.
         const auto period = std::chrono::duration_cast<Clock::duration>(
@@ -164,22 +167,27 @@ int main(int argc, char** argv) {
             ++frames;
             cairo_surface_flush(surface.get());
             const auto drawn = Clock::now();
-            if (!damage.empty()) {
+            for (const rt::PixelRect& r : damage.rects()) unshown.add(r);
+            const bool shown = !rt::ArtCache::current().artMissing();
+            if (!shown) {
+                ++held; // the window keeps the last picture up
+            } else if (!unshown.empty()) {
                 const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
                 const int stride = cairo_image_surface_get_stride(surface.get());
-                for (const rt::PixelRect& r : damage.rects())
-                    for (int y = r.y; y < r.y + r.height; ++y)
-                        std::memcpy(&texture[(static_cast<size_t>(y) * width + r.x) * 4],
-                                    pixels + static_cast<ptrdiff_t>(y) * stride + r.x * 4,
-                                    static_cast<size_t>(r.width) * 4);
-                std::memcpy(screen.data(), texture.data(), texture.size());
+                const rt::DamageRegion uploaded = std::exchange(unshown, rt::DamageRegion({0, 0, width, height}));
+                for (const rt::PixelRect& r : uploaded.rects())
+                    for (int y = r.y; y < r.y + r.height; ++y) {
+                        const size_t at = (static_cast<size_t>(y) * width + r.x) * 4, bytes = static_cast<size_t>(r.width) * 4;
+                        std::memcpy(&texture[at], pixels + static_cast<ptrdiff_t>(y) * stride + r.x * 4, bytes);
+                        std::memcpy(&screen[at], &texture[at], bytes);
+                    }
             }
             auto now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             stats.record(sceneName(), ms);
             drawing.record(sceneName(), std::chrono::duration<double, std::milli>(drawn - ticked).count());
             presenting.record(sceneName(), std::chrono::duration<double, std::milli>(now - drawn).count());
-            if (verify && frames % 10 == 0) {
+            if (verify && shown && frames % 10 == 0) { // a frame held back is not seen
                 rt::SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
                 cairo_t* wholeCr = cairo_create(whole.get());
                 rt::Renderer(wholeCr).drawStage(stage, scaleX, scaleY);
@@ -227,6 +235,7 @@ int main(int argc, char** argv) {
         if (kept) std::printf("damaged area, share of the frame on average:\n");
         for (const auto& [scene, share] : damagedShare)
             std::printf("%-28s %5.1f %%\n", scene.c_str(), 100 * share.first / std::max(1L, share.second));
+        std::printf("frames held back for art being made: %ld\n", held);
         std::printf("art cache %.0f MB of %.0f MB\n", rt::ArtCache::current().bytes() / 1048576.0,
                     rt::ArtCache::current().byteBudget() / 1048576.0);
     }

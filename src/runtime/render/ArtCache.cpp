@@ -40,7 +40,6 @@ constexpr int kHitBucket = INT_MIN + 1;
 constexpr int kBakedBucket = INT_MIN + 2;
 constexpr int kTreeBucket = INT_MIN + 3;
 constexpr int kNoBucket = INT_MIN;
-constexpr unsigned long kTreeDocument = 0; // documents are numbered from 1
 constexpr double kTreePad = 2;             // anti-aliasing just outside the measured bounds
 constexpr double kSubpixelSteps = 8; // baked sub-pixel offsets: drift at most 1/16 pixel
 constexpr double kMaxBakedPixels = 2048.0 * 2048.0;
@@ -171,6 +170,8 @@ constexpr int kMotionBucket = INT_MIN + 4;
 constexpr size_t kMotionSightings = 16384;
 constexpr int kMotionFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
 
+std::array<int64_t, 6> wide(const std::array<int, 6>& cell) { return {cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]}; }
+
 bool tooBigToBake(const Rectangle& device) {
     return device.width * device.height > kMaxBakedPixels || device.width > kMaxRasterSide ||
            device.height > kMaxRasterSide;
@@ -180,8 +181,8 @@ bool tooBigToBake(const Rectangle& device) {
 
 // Bakes art on a thread of its own, each from the thread's own copy of the file, so that a large
 // backdrop is ready before the scene that shows it. It runs only on time the frames leave. A copy
-// lives while jobs of its file are queued, then goes back to the frames' thread to be destroyed
-// there (a document's end touches the art caches).
+// lives while jobs of its file are queued and is destroyed here: no cache keys anything by a
+// copy's serial, so its end has nothing to drop.
 class ArtCache::Prefetcher {
 public:
     // A drawing to bake at the stage's scale on whole pixels and, unless large, to rasterise at
@@ -190,6 +191,7 @@ public:
         unsigned long serial = 0; // of the frames' thread's document
         std::string path;
         std::string elementId;
+        uint32_t element = 0; // interned by the frames' thread's cache
         double scaleX = 1, scaleY = 1;
         bool urgent = false; // asked for the next scene, not just ahead of need
         int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
@@ -202,7 +204,6 @@ public:
     struct Done {
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> rasters;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> urgentRasters;
-        std::vector<std::shared_ptr<const SvgDocument>> retired; // copies no job needs any more
         std::vector<std::pair<unsigned long, double>> speeds;    // document, milliseconds per pixel
         std::vector<std::tuple<unsigned long, std::string, Rectangle>> bounds; // measured on the copies
     };
@@ -215,8 +216,8 @@ public:
         }
         wake_.notify_all();
         thread_.join();
-        copies_.clear(); // on the owner's thread, which the art caches belong to
     }
+    static bool onThisThread() { return onPrefetchThread; }
     // Urgent jobs go before everything already queued.
     void add(Job job) {
         {
@@ -243,18 +244,19 @@ public:
     static std::vector<std::pair<Key, std::unique_ptr<Raster>>> makeAhead(const SvgDocument& copy, const Job& job) {
         const unsigned long serial = job.serial;
         const std::string& elementId = job.elementId;
+        const uint32_t element = job.element;
         const double scaleX = job.scaleX, scaleY = job.scaleY;
         std::vector<std::pair<Key, std::unique_ptr<Raster>>> made;
         std::string error;
         if (job.bucket != kNoBucket) {
             auto raster = rasterise(copy, elementId, std::pow(2.0, job.bucket / 4.0), &error);
-            if (error.empty()) made.emplace_back(Key{serial, elementId, job.bucket, {}}, std::move(raster));
+            if (error.empty()) made.emplace_back(Key{serial, element, job.bucket, {}}, std::move(raster));
             return made;
         }
         if (job.bakedCell) {
             const auto& [cell, step] = *job.bakedCell;
             auto raster = bake(copy, elementId, snappedMatrix(cell, step), &error);
-            if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
+            if (error.empty()) made.emplace_back(Key{serial, element, kBakedBucket, wide(cell)}, std::move(raster));
             return made;
         }
         const Rectangle b = copy.bounds(elementId);
@@ -265,13 +267,13 @@ public:
         const Matrix snapped = snappedMatrix(cell, step);
         if (tooBigToBake(snapped.transformRect(b))) return made;
         auto raster = bake(copy, elementId, snapped, &error);
-        if (error.empty()) made.emplace_back(Key{serial, elementId, kBakedBucket, cell}, std::move(raster));
+        if (error.empty()) made.emplace_back(Key{serial, element, kBakedBucket, wide(cell)}, std::move(raster));
         // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
         // drawing that grows or turns, until its own raster is made.
         if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) return made;
         const int bucket = bucketOf(std::max(scaleX, scaleY));
         raster = rasterise(copy, elementId, std::pow(2.0, bucket / 4.0), &error);
-        if (error.empty()) made.emplace_back(Key{serial, elementId, bucket, {}}, std::move(raster));
+        if (error.empty()) made.emplace_back(Key{serial, element, bucket, {}}, std::move(raster));
         return made;
     }
 
@@ -279,12 +281,13 @@ private:
     void run() {
         sched_param idle{};
         pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // only when the frames leave the core free
+        onPrefetchThread = true;
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-                if (stopping_) return;
+                if (stopping_) break;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
                 busy_ = true;
@@ -304,13 +307,17 @@ private:
             } catch (const std::exception&) {
                 // the file drawn on the frames' thread reports it
             }
+            std::shared_ptr<const SvgDocument> retired; // destroyed here, outside the lock
             std::lock_guard lock(mutex_);
             for (auto& one : made) (job.urgent ? done_.urgentRasters : done_.rasters).push_back(std::move(one));
             if (std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.path == job.path; }))
-                if (auto copy = copies_.extract(job.path)) done_.retired.push_back(std::move(copy.mapped()));
+                if (auto copy = copies_.extract(job.path)) retired = std::move(copy.mapped());
             busy_ = false;
         }
+        copies_.clear();
     }
+
+    static thread_local bool onPrefetchThread;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -320,6 +327,8 @@ private:
     std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
     std::thread thread_;                                              // last: starts once the rest is ready
 };
+
+thread_local bool ArtCache::Prefetcher::onPrefetchThread = false;
 
 Raster::~Raster() {
     if (surface) cairo_surface_destroy(surface);
@@ -353,25 +362,46 @@ ArtCache::~ArtCache() {
 ArtCache& ArtCache::current() { return *Runtime::current().singleton<ArtCache>(); }
 
 void ArtCache::forgetDocument(unsigned long serial) {
+    if (Prefetcher::onThisThread()) return; // its copies key nothing
     for (ArtCache* cache : liveCaches()) cache->dropDocument(serial);
 }
 
 double ArtCache::bucketScale(double deviceScale) { return std::pow(2.0, bucketOf(deviceScale) / 4.0); }
 
+size_t ArtCache::KeyHash::operator()(const Key& key) const {
+    uint64_t h = key.document * 0x9e3779b97f4a7c15ULL ^ (uint64_t{key.element} << 32 | uint32_t(key.bucket));
+    for (int64_t v : key.cell) h = (h ^ uint64_t(v)) * 0x100000001b3ULL;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+uint32_t ArtCache::elementOf(const std::string& elementId) {
+    if (elementId.empty()) return 0;
+    auto [it, fresh] = elementIds_.try_emplace(elementId, static_cast<uint32_t>(elementNames_.size()));
+    if (fresh) elementNames_.push_back(elementId);
+    return it->second;
+}
+
+namespace {
+// Rasters of a drawing are found through its own list; motion rasters and subtrees only by their key.
+bool listedByDrawing(int bucket) { return bucket != kMotionBucket && bucket != kTreeBucket; }
+} // namespace
+
 template <class Visit>
-void ArtCache::forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket,
-                               size_t most, Visit visit) {
-    for (auto it = entries_.lower_bound(Key{serial, elementId, fromBucket, {}});
-         most > 0 && it != entries_.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == elementId &&
-         std::get<2>(it->first) <= toBucket;
-         ++it, --most)
-        visit(std::get<2>(it->first), *it->second.raster);
+void ArtCache::forEachRasterOf(unsigned long serial, uint32_t element, int fromBucket, int toBucket, size_t most,
+                               Visit visit) {
+    auto list = rastersOf_.find(Key{serial, element, 0, {}});
+    if (list == rastersOf_.end()) return;
+    for (const Key& key : list->second) {
+        if (most == 0) return;
+        if (key.bucket < fromBucket || key.bucket > toBucket) continue;
+        visit(key.bucket, *entries_.find(key)->second.raster);
+        --most;
+    }
 }
 
 bool ArtCache::hasRasterOf(const SvgDocument& document, const std::string& elementId) {
-    bool any = false;
-    forEachRasterOf(document.serial(), elementId, INT_MIN, INT_MAX, 1, [&](int, const Raster&) { any = true; });
-    return any;
+    auto list = rastersOf_.find(Key{document.serial(), elementOf(elementId), 0, {}});
+    return list != rastersOf_.end() && !list->second.empty();
 }
 
 bool ArtCache::budgetLeft() const { return rasterMsThisFrame_ < kRasterBudgetMs; }
@@ -395,7 +425,7 @@ const Raster* ArtCache::timedInsert(const Key& key, const std::function<std::uni
     noteWork(key, ms);
     if (const double pixels = double(made->width) * made->height; pixels >= kTimedPixels) {
         msPerPixel_ = 0.75 * msPerPixel_ + 0.25 * ms / pixels;
-        if (std::get<0>(key) != kTreeDocument) speedOf_[std::get<0>(key)] = ms / pixels;
+        if (key.bucket != kTreeBucket) speedOf_[key.document] = ms / pixels;
     }
     return insert(key, std::move(made));
 }
@@ -405,11 +435,12 @@ void ArtCache::noteWork(const Key& key, double ms) {
     frameWork_.ms += ms;
     if (ms < frameWork_.slowestMs) return;
     frameWork_.slowestMs = ms;
-    std::string file = std::to_string(std::get<0>(key));
-    for (const auto& doc : SvgDocument::loadedFiles())
-        if (doc->serial() == std::get<0>(key)) file = doc->path();
-    const int bucket = std::get<2>(key);
-    frameWork_.slowest = file + "#" + std::get<1>(key) +
+    const int bucket = key.bucket;
+    std::string file = bucket == kTreeBucket ? "" : std::to_string(key.document);
+    if (bucket != kTreeBucket)
+        for (const auto& doc : SvgDocument::loadedFiles())
+            if (doc->serial() == key.document) file = doc->path();
+    frameWork_.slowest = file + "#" + elementNames_[key.element] +
                          (bucket == kTreeBucket ? " (subtree)" : bucket == kHitBucket      ? " (hit test)"
                           : bucket == kBakedBucket ? " (baked)"
                                                    : " (bucket " + std::to_string(bucket) + ")");
@@ -417,14 +448,15 @@ void ArtCache::noteWork(const Key& key, double ms) {
 
 const Raster* ArtCache::raster(const SvgDocument& document, const std::string& elementId, double deviceScale) {
     int bucket = bucketOf(deviceScale);
-    Key key{document.serial(), elementId, bucket, {}};
+    const uint32_t element = elementOf(elementId);
+    Key key{document.serial(), element, bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     const Rectangle b = document.bounds(elementId);
     const double scale = std::pow(2.0, bucket / 4.0);
     if (!affordable(b.width * b.height * scale * scale, document.serial())) {
         const Raster* nearest = nullptr;
         int distance = INT_MAX;
-        forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
+        forEachRasterOf(document.serial(), element, kMinBucket, kMaxBucket, SIZE_MAX, [&](int other, const Raster& r) {
             if (!r.surface) return;
             int d = std::abs(other - bucket) * 2 - (other > bucket); // finer wins a tie
             if (d < distance) {
@@ -432,14 +464,28 @@ const Raster* ArtCache::raster(const SvgDocument& document, const std::string& e
                 nearest = &r;
             }
         });
-        if (nearest) {
+        // With a thread to make it, any raster of the drawing stands in; with none at all the
+        // drawing is left out of a few frames rather than stall one.
+        const bool canWait = prefetcher_ && !document.path().empty() && framesMissing_ < kMostFramesHeld;
+        if (!nearest && canWait) nearest = anyRasterOf(document.serial(), element, scale);
+        if (nearest || canWait) {
             // Made on the prefetch thread, when there is one, rather than in a later frame.
             if (prefetcher_ && prefetchAsked_.insert(key).second)
-                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, bucket});
+                prefetcher_->add({document.serial(), document.path(), elementId, element, 1, 1, true, bucket});
+            missedThisFrame_ = missedThisFrame_ || !nearest;
             return nearest;
         }
     }
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
+}
+
+const Raster* ArtCache::anyRasterOf(unsigned long serial, uint32_t element, double scale) {
+    const Raster* closest = nullptr;
+    forEachRasterOf(serial, element, kHitBucket, kBakedBucket, kHitCandidates, [&](int, const Raster& r) {
+        if (r.surface && (!closest || std::abs(std::log2(r.scale / scale)) < std::abs(std::log2(closest->scale / scale))))
+            closest = &r;
+    });
+    return closest;
 }
 
 const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string& elementId) {
@@ -448,9 +494,10 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
     auto consider = [&](int, const Raster& r) {
         if (r.surface && r.scale >= kMinHitScale && (!finest || r.scale > finest->scale)) finest = &r;
     };
-    forEachRasterOf(document.serial(), elementId, kMinBucket, kMaxBucket, SIZE_MAX, consider);
+    const uint32_t element = elementOf(elementId);
+    forEachRasterOf(document.serial(), element, kMinBucket, kMaxBucket, SIZE_MAX, consider);
     if (!finest) // a drawing in motion has many baked rasters: a few are enough to look at
-        forEachRasterOf(document.serial(), elementId, kHitBucket, kBakedBucket, kHitCandidates, consider);
+        forEachRasterOf(document.serial(), element, kHitBucket, kBakedBucket, kHitCandidates, consider);
     if (finest) return finest;
     // Small drawings get a finer raster so that thin parts still have pixels.
     Rectangle b = document.bounds(elementId);
@@ -460,24 +507,35 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
 }
 
 const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale) {
-    Key key{document.serial(), elementId, bucket, {}};
+    Key key{document.serial(), elementOf(elementId), bucket, {}};
     if (Entry* entry = find(key)) return entry->raster->surface ? entry->raster.get() : nullptr;
     return timedInsert(key, [&] { return rasterise(document, elementId, scale); });
+}
+
+std::list<ArtCache::Key>& ArtCache::lruOf(const Key& key) {
+    return key.bucket == kMotionBucket ? motionLru_ : lru_;
 }
 
 ArtCache::Entry* ArtCache::find(const Key& key) {
     auto found = entries_.find(key);
     if (found == entries_.end()) return nullptr;
-    lru_.splice(lru_.begin(), lru_, found->second.lru);
+    auto& lru = lruOf(key);
+    lru.splice(lru.begin(), lru, found->second.lru);
+    found->second.lastUsed = frame_;
     return &found->second;
 }
 
 const Raster* ArtCache::insert(const Key& key, std::unique_ptr<Raster> made) {
     bytes_ += made->bytes();
-    lru_.push_front(key);
+    if (key.bucket == kMotionBucket) motionBytes_ += made->bytes();
+    if (listedByDrawing(key.bucket) && !entries_.count(key))
+        rastersOf_[Key{key.document, key.element, 0, {}}].push_back(key);
+    auto& lru = lruOf(key);
+    lru.push_front(key);
     auto& entry = entries_[key];
     entry.raster = std::move(made);
-    entry.lru = lru_.begin();
+    entry.lru = lru.begin();
+    entry.lastUsed = frame_;
     const Raster* result = entry.raster->surface ? entry.raster.get() : nullptr;
     trim(key);
     return result;
@@ -490,7 +548,8 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     double step = 1;
     if (!bakeCell(b, m, cell, step)) return {};
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    Key key{document.serial(), elementId, kBakedBucket, cell};
+    const uint32_t element = elementOf(elementId);
+    Key key{document.serial(), element, kBakedBucket, wide(cell)};
 
     Entry* entry = find(key);
     if (!entry) {
@@ -501,12 +560,16 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
         bool firstSight = !hasRasterOf(document, elementId);
         Matrix snapped = snappedMatrix(cell, step);
         Rectangle device = snapped.transformRect(b);
+        // ... unless too costly for the frame while a thread can make it (its bucket, asked below).
+        if (firstSight && prefetcher_ && !document.path().empty() && framesMissing_ < kMostFramesHeld &&
+            !affordable(device.width * device.height, document.serial()))
+            return {};
         if (!firstSight &&
             (!steady || bakesThisFrame_ >= kBakesPerFrame || !affordable(device.width * device.height, document.serial()))) {
             sightings_[key] = frame_;
             // A still drawing too costly for any frame is baked on the prefetch thread instead.
             if (steady && !inMotion && prefetcher_ && !tooBigToBake(device) && prefetchAsked_.insert(key).second)
-                prefetcher_->add({document.serial(), document.path(), elementId, 1, 1, true, kNoBucket,
+                prefetcher_->add({document.serial(), document.path(), elementId, element, 1, 1, true, kNoBucket,
                                   std::pair{cell, step}});
             return inMotion && !tooBigToBake(device) ? motionBlit(document, elementId, b, m) : Blit{};
         }
@@ -523,22 +586,23 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
 
 Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
                         const Matrix& m) {
+    const uint32_t element = elementOf(elementId);
     auto source = [&]() -> const Raster* {
         // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
         // serves without a new rasterisation.
         const int bucket = bucketOf(deviceScaleOf(m));
         int finer = INT_MIN;
-        forEachRasterOf(document.serial(), elementId, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
+        forEachRasterOf(document.serial(), element, bucket, bucket + kMotionFinerBuckets, SIZE_MAX,
                         [&](int other, const Raster& r) {
-                            if (r.surface && finer == INT_MIN) finer = other;
+                            if (r.surface && (finer == INT_MIN || other < finer)) finer = other;
                         });
-        if (finer != INT_MIN) return find(Key{document.serial(), elementId, finer, {}})->raster.get();
+        if (finer != INT_MIN) return find(Key{document.serial(), element, finer, {}})->raster.get();
         return raster(document, elementId, deviceScaleOf(m));
     };
-    const double reach = motion_.reach(document.serial(), elementId, source);
+    const double reach = motion_.reach(document.serial(), element, source);
     auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
     if (!place) return {};
-    Key key{document.serial(), elementId, kMotionBucket, place->cell};
+    Key key{document.serial(), element, kMotionBucket, wide(place->cell)};
     Entry* entry = find(key);
     if (!entry) {
         // A step seen once is resampled directly: a drawing that grows and turns at once, never
@@ -574,10 +638,8 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
     // translation, which the blit supplies.
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
     const double exact[6] = {m.a, m.b, m.c, m.d, m.tx - ix, m.ty - iy};
-    std::string id(sizeof signature + sizeof exact, '\0');
-    std::memcpy(id.data(), &signature, sizeof signature);
-    std::memcpy(id.data() + sizeof signature, exact, sizeof exact);
-    Key key{kTreeDocument, std::move(id), kTreeBucket, {}};
+    Key key{signature, 0, kTreeBucket, {}};
+    std::memcpy(key.cell.data(), exact, sizeof exact);
 
     Entry* entry = find(key);
     if (!entry) {
@@ -586,7 +648,10 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
         auto& seen = treeSightings_[key];
         seen.run = seen.last + 1 == frame_ ? seen.run + 1 : 1;
         seen.last = frame_;
-        if (seen.run < kTreeSteadyFrames || treeBakesThisFrame_ >= kTreeBakesPerFrame) return {};
+        // While prefetching, bakes stop for the frame once they took its rasterising budget.
+        if (seen.run < kTreeSteadyFrames || treeBakesThisFrame_ >= kTreeBakesPerFrame ||
+            (prefetcher_ && treeMsThisFrame_ >= kRasterBudgetMs))
+            return {};
         Matrix local{exact[0], exact[1], exact[2], exact[3], exact[4], exact[5]};
         Rectangle device = local.transformRect(localBounds());
         auto raster = std::make_unique<Raster>();
@@ -601,11 +666,18 @@ Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::functio
             cairo_t* cr = cairo_create(raster->surface);
             auto start = std::chrono::steady_clock::now();
             bool faithful = draw(cr, Matrix{local.a, local.b, local.c, local.d, local.tx - px0, local.ty - py0});
-            noteWork(key, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            noteWork(key, ms);
+            treeMsThisFrame_ += ms;
             cairo_destroy(cr);
             cairo_surface_flush(raster->surface);
             ++treeBakesThisFrame_;
-            if (!faithful) return {}; // still steady: try again next frame
+            if (!faithful) {
+                // Still steady: try again next frame, or once steady again while the art inside
+                // comes from the prefetch thread (not a whole redraw in vain every frame).
+                if (prefetcher_) seen.run = 0;
+                return {};
+            }
         } // else: nothing drawn, or too big to keep; remembered empty so it is not measured again
         treeSightings_.erase(key);
         insert(key, std::move(raster));
@@ -633,7 +705,6 @@ void ArtCache::adoptPrefetched() {
     // Art merely ahead of need must leave room for the next scene's.
     for (auto& [key, raster] : done.rasters)
         if (pinnedBytes_ + raster->bytes() <= budget_ / 4) adopt(std::move(key), std::move(raster));
-    done.retired.clear(); // here, on the frames' thread
     for (const auto& [serial, speed] : done.speeds) speedOf_.try_emplace(serial, speed);
     // Measuring a large file costs a frame: the frames' documents take what the copies measured.
     if (!done.bounds.empty()) {
@@ -672,19 +743,21 @@ void ArtCache::unpinPrepared() {
 void ArtCache::askAhead(const ArtRef& art, bool urgent) {
     const SvgDocument& document = *art.document;
     // Asked once per drawing and stage scale (the bucket stands for the scale).
-    Key asked{document.serial(), art.elementId, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
-              {static_cast<int>(std::lround(deviceScaleX_ * 1000)), static_cast<int>(std::lround(deviceScaleY_ * 1000))}};
+    const uint32_t element = elementOf(art.elementId);
+    Key asked{document.serial(), element, bucketOf(std::max(deviceScaleX_, deviceScaleY_)),
+              {std::lround(deviceScaleX_ * 1000), std::lround(deviceScaleY_ * 1000)}};
     if (!prefetchAsked_.insert(asked).second && !urgent) return;
-    prefetcher_->add({document.serial(), document.path(), art.elementId, deviceScaleX_, deviceScaleY_, urgent});
+    prefetcher_->add({document.serial(), document.path(), art.elementId, element, deviceScaleX_, deviceScaleY_, urgent});
 }
 
 void ArtCache::prepareNow(const std::vector<ArtRef>& art) {
+    if (&art != &firstArt_) firstArt_.insert(firstArt_.end(), art.begin(), art.end());
     for (const auto& one : art) {
         if (!one.document) continue;
         try {
             for (auto& [key, raster] : Prefetcher::makeAhead(
-                     *one.document, {one.document->serial(), one.document->path(), one.elementId, deviceScaleX_,
-                                     deviceScaleY_}))
+                     *one.document, {one.document->serial(), one.document->path(), one.elementId,
+                                     elementOf(one.elementId), deviceScaleX_, deviceScaleY_}))
                 adopt(std::move(key), std::move(raster), true);
         } catch (const std::exception& e) {
             warn(std::string("artError: ") + e.what());
@@ -702,18 +775,43 @@ void ArtCache::prepare(const std::vector<ArtRef>& art) {
     }
     // What was made for the scene now beginning stays while it shows; the one before need not.
     unpinPrepared();
+    sceneArt_ = std::exchange(nextSceneArt_, art);
     // Pushed to the front one by one: reversed so that the first given is made first.
     for (auto it = art.rbegin(); it != art.rend(); ++it)
         if (it->document && !it->document->path().empty()) askAhead(*it, true);
 }
 
+void ArtCache::setStageScale(double scaleX, double scaleY) {
+    if (scaleX == deviceScaleX_ && scaleY == deviceScaleY_) return;
+    deviceScaleX_ = scaleX;
+    deviceScaleY_ = scaleY;
+    restage(true);
+}
+
+void ArtCache::restage(bool now) {
+    if (now) prepareNow(firstArt_);
+    if (!prefetcher_) return;
+    // The scene showing first: asked last, it goes first.
+    std::vector<const std::vector<ArtRef>*> lists{&nextSceneArt_, &sceneArt_};
+    if (!now) lists.push_back(&firstArt_);
+    for (const auto* list : lists)
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if (it->document && !it->document->path().empty()) askAhead(*it, true);
+}
+
 void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     ++frame_;
-    deviceScaleX_ = deviceScaleX;
-    deviceScaleY_ = deviceScaleY;
+    framesMissing_ = missedThisFrame_ ? framesMissing_ + 1 : 0;
+    missedThisFrame_ = false;
+    if (deviceScaleX != deviceScaleX_ || deviceScaleY != deviceScaleY_) {
+        deviceScaleX_ = deviceScaleX;
+        deviceScaleY_ = deviceScaleY;
+        restage(false);
+    }
     if (prefetcher_) adoptPrefetched();
     bakesThisFrame_ = 0;
     treeBakesThisFrame_ = 0;
+    treeMsThisFrame_ = 0;
     rasterMsThisFrame_ = 0;
     frameWork_ = {};
     if (treeSightings_.size() > 4096)
@@ -727,9 +825,23 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
 void ArtCache::setByteBudget(size_t bytes) {
     budget_ = bytes;
     if (!lru_.empty()) trim(lru_.front());
+    if (!motionLru_.empty()) trim(motionLru_.front());
 }
 
 void ArtCache::trim(const Key& keep) {
+    // Still art long unused goes first; then motion rasters, to one another always, to still art
+    // beyond their own share.
+    const bool motion = keep.bucket == kMotionBucket;
+    while (bytes_ > budget_ && lru_.size() > 1 && lru_.back() != keep) {
+        auto stale = entries_.find(lru_.back());
+        if (stale->second.lastUsed + kStaleFrames >= frame_ || (stale->second.pinned && pinnedBytes_ <= budget_ / 2))
+            break;
+        erase(stale);
+    }
+    while (bytes_ > budget_ && !motionLru_.empty() && motionLru_.back() != keep &&
+           (motion || motionBytes_ > motionByteBudget()))
+        erase(entries_.find(motionLru_.back()));
+    if (motion) return;
     size_t spared = 0; // pinned rasters passed over, moved to the front
     while (bytes_ > budget_ && lru_.size() > 1 + spared) {
         Key victim = lru_.back();
@@ -744,35 +856,48 @@ void ArtCache::trim(const Key& keep) {
     }
 }
 
-void ArtCache::erase(std::map<Key, Entry>::iterator it) {
+void ArtCache::erase(Entries::iterator it) {
     bytes_ -= it->second.raster->bytes();
     if (it->second.pinned) pinnedBytes_ -= it->second.raster->bytes();
-    lru_.erase(it->second.lru);
+    const Key& key = it->first;
+    if (key.bucket == kMotionBucket) motionBytes_ -= it->second.raster->bytes();
+    if (listedByDrawing(key.bucket)) {
+        auto list = rastersOf_.find(Key{key.document, key.element, 0, {}});
+        auto& keys = list->second;
+        *std::find(keys.begin(), keys.end(), key) = keys.back();
+        keys.pop_back();
+        if (keys.empty()) rastersOf_.erase(list);
+    }
+    lruOf(key).erase(it->second.lru);
     entries_.erase(it);
 }
 
 void ArtCache::dropDocument(unsigned long serial) {
     speedOf_.erase(serial);
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (std::get<0>(it->first) == serial)
-            erase(it++);
-        else
-            ++it;
-    }
+    std::vector<Key> dropped;
+    for (const auto& [key, entry] : entries_)
+        if (key.document == serial && key.bucket != kTreeBucket) dropped.push_back(key);
+    for (const Key& key : dropped) erase(entries_.find(key));
 }
 
 void ArtCache::clear() {
     entries_.clear();
+    rastersOf_.clear();
     motionSightings_.clear();
     prefetchAsked_.clear();
     preparing_.clear();
+    firstArt_.clear();
+    sceneArt_.clear();
+    nextSceneArt_.clear();
     preparedKeys_.clear();
     shownPrepared_.clear();
     speedOf_.clear();
     sightings_.clear();
     treeSightings_.clear();
     lru_.clear();
+    motionLru_.clear();
     bytes_ = 0;
+    motionBytes_ = 0;
     pinnedBytes_ = 0;
 }
 

@@ -4,12 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <list>
-#include <map>
-#include <set>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
@@ -97,6 +95,15 @@ public:
     void prepare(const std::vector<ArtRef>& art);
     // The same made at once on this thread: for what the first frame shows, before it is drawn.
     void prepareNow(const std::vector<ArtRef>& art);
+    // The stage's scale on the target the frames will draw at (a window's size, known before its
+    // first frame): what prepareNow made is made again at it at once, and what prepare asked for
+    // is asked again. A frame drawn at another scale than the last asks the same on its own.
+    void setStageScale(double scaleX, double scaleY);
+    // Whether this frame left out art that had nothing made to stand in for it, while the
+    // prefetch thread makes it: such a frame is not worth showing, the last one shown stays up.
+    // At most kMostFramesHeld frames running; then the art is made in the frame.
+    bool artMissing() const { return missedThisFrame_; }
+    static constexpr int kMostFramesHeld = 12;
     static constexpr int kPrefetchCheckFrames = 12;
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
@@ -130,28 +137,46 @@ public:
     // at a fixed, moderate scale.
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
+    // Everything held, within the bound. Rasters of drawings in motion push out only still art
+    // unused for kStaleFrames (never what the frames draw from); still art pushes them out down to a
+    // share of their own.
     size_t bytes() const { return bytes_; }
+    size_t motionBytes() const { return motionBytes_; }
     size_t entries() const { return entries_.size(); }
     size_t byteBudget() const { return budget_; }
+    size_t motionByteBudget() const { return budget_ / kMotionShare; }
+    static constexpr size_t kMotionShare = 4;
+    static constexpr unsigned long kStaleFrames = 24;
     // Drops the least recently used rasters until within the new bound.
     void setByteBudget(size_t bytes);
     void clear();
 
 private:
-    // Document, element, scale bucket (or kind), and for baked rasters the grid cell of the
-    // transform: a, b, c, d and the sub-pixel offsets.
-    using Key = std::tuple<unsigned long, std::string, int, std::array<int, 6>>;
+    // Document (for a subtree: its signature), interned element id, scale bucket (or kind), and for
+    // baked and motion rasters the grid cell of the transform (a subtree's: its exact transform's bits).
+    struct Key {
+        uint64_t document = 0;
+        uint32_t element = 0;
+        int bucket = 0;
+        std::array<int64_t, 6> cell{};
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    using KeySet = std::unordered_set<Key, KeyHash>;
     struct Entry {
         std::unique_ptr<Raster> raster;
         std::list<Key>::iterator lru;
         bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
+        unsigned long lastUsed = 0; // frame
     };
     const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
     // At most `most` of the drawing's rasters already made whose bucket (or kind) is in
     // [fromBucket, toBucket], in key order.
     template <class Visit>
-    void forEachRasterOf(unsigned long serial, const std::string& elementId, int fromBucket, int toBucket, size_t most,
-                         Visit visit);
+    void forEachRasterOf(unsigned long serial, uint32_t element, int fromBucket, int toBucket, size_t most, Visit visit);
+    uint32_t elementOf(const std::string& elementId);
     bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
     // Whether rasterising this many pixels of a document (0: any) fits in the frame's budget.
     bool affordable(double pixels, unsigned long serial = 0) const;
@@ -160,9 +185,15 @@ private:
     Entry* find(const Key& key);
     const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
     void dropDocument(unsigned long serial);
-    void erase(std::map<Key, Entry>::iterator it);
+    using Entries = std::unordered_map<Key, Entry, KeyHash>;
+    void erase(Entries::iterator it);
     void adoptPrefetched();
     void askAhead(const ArtRef& art, bool urgent);
+    // Prepared art asked again at the stage's scale: the first frame's made at once when `now`.
+    void restage(bool now);
+    // A raster of the drawing at another scale or transform than the buckets (baked, for hit
+    // tests), the closest in scale to `scale`: a stand-in where no bucket has one.
+    const Raster* anyRasterOf(unsigned long serial, uint32_t element, double scale);
     // Kept pinned; `prepared` ones until the prepare after next (the scene they were made for has
     // ended).
     void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
@@ -174,29 +205,40 @@ private:
     size_t budget_;
     size_t bytes_ = 0;
     size_t pinnedBytes_ = 0;
-    std::map<Key, Entry> entries_;
-    std::list<Key> lru_; // most recent first
-    std::map<Key, unsigned long> sightings_; // transforms not yet baked: the frame last asked for
+    Entries entries_;
+    // The still rasters of each drawing (keyed by document and element alone), for stand-ins.
+    std::unordered_map<Key, std::vector<Key>, KeyHash> rastersOf_;
+    std::unordered_map<std::string, uint32_t> elementIds_;
+    std::vector<std::string> elementNames_{""};
+    std::list<Key> lru_;       // still art, most recent first
+    std::list<Key> motionLru_; // motion rasters, most recent first
+    size_t motionBytes_ = 0;
+    std::list<Key>& lruOf(const Key& key);
+    std::unordered_map<Key, unsigned long, KeyHash> sightings_; // transforms not yet baked: the frame last asked for
     struct TreeSighting {
         unsigned long last = 0;
         int run = 0; // successive frames asked for
     };
-    std::map<Key, TreeSighting> treeSightings_;
+    std::unordered_map<Key, TreeSighting, KeyHash> treeSightings_;
     unsigned long frame_ = 1;
     int bakesThisFrame_ = 0;
     MotionRasters motion_;
-    std::set<Key> motionSightings_; // motion steps asked for once, not made yet
+    KeySet motionSightings_; // motion steps asked for once, not made yet
     double deviceScaleX_ = 1, deviceScaleY_ = 1;
-    std::set<Key> prefetchAsked_;
+    KeySet prefetchAsked_;
     std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
     double rasterMsThisFrame_ = 0;
     double msPerPixel_ = kGuessMsPerMegapixel / 1e6; // rasterising speed, as timed lately
     std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
     FrameWork frameWork_;
     std::vector<ArtRef> preparing_; // asked before prefetching was on
-    std::set<Key> preparedKeys_;  // made for the scene about to show
-    std::set<Key> shownPrepared_; // ... and for the scene showing now
+    std::vector<ArtRef> firstArt_, sceneArt_, nextSceneArt_; // prepareNow's, and the last two prepare's
+    bool missedThisFrame_ = false;
+    int framesMissing_ = 0; // frames running that missed art
+    KeySet preparedKeys_;  // made for the scene about to show
+    KeySet shownPrepared_; // ... and for the scene showing now
     int treeBakesThisFrame_ = 0;
+    double treeMsThisFrame_ = 0;
 };
 
 } // namespace rt

@@ -39,9 +39,20 @@ void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) cons
     const Raster* raster = ArtCache::current().raster(*document_, elementId_, deviceScale);
     if (!raster || alpha <= 0) return;
     cairo_save(cr);
-    cairo_translate(cr, raster->origin.x, raster->origin.y);
-    cairo_scale(cr, 1 / raster->scale, 1 / raster->scale);
-    cairo_set_source_surface(cr, raster->surface, 0, 0);
+    const Matrix& u = raster->userToPixel;
+    const bool inUserUnits = u.b == 0 && u.c == 0 && u.a == raster->scale && u.d == raster->scale &&
+                             std::abs(u.tx + raster->origin.x * raster->scale) < 1e-6 &&
+                             std::abs(u.ty + raster->origin.y * raster->scale) < 1e-6;
+    if (inUserUnits) { // a scale bucket's
+        cairo_translate(cr, raster->origin.x, raster->origin.y);
+        cairo_scale(cr, 1 / raster->scale, 1 / raster->scale);
+        cairo_set_source_surface(cr, raster->surface, 0, 0);
+    } else { // a bake standing in: placed by where it puts the drawing's points
+        cairo_set_source_surface(cr, raster->surface, 0, 0);
+        cairo_matrix_t toRaster;
+        cairo_matrix_init(&toRaster, u.a, u.b, u.c, u.d, u.tx, u.ty);
+        cairo_pattern_set_matrix(cairo_get_source(cr), &toRaster);
+    }
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     if (alpha >= 1)
         cairo_paint(cr);

@@ -179,9 +179,9 @@ double MotionRasters::reachOf(const Raster& raster) {
     return farthest;
 }
 
-double MotionRasters::reach(unsigned long document, const std::string& elementId,
+double MotionRasters::reach(unsigned long document, uint32_t element,
                             const std::function<const Raster*()>& firstRaster) {
-    auto key = std::make_pair(document, elementId);
+    const uint64_t key = uint64_t{document} << 32 ^ element;
     auto found = reaches_.find(key);
     if (found != reaches_.end()) return found->second;
     const Raster* raster = firstRaster();

@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
 #include <functional>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,10 +56,11 @@ public:
     void blitted(unsigned long frame);
 
     // The reach of a drawing, measured on its first raster and kept, so that its steps never change.
-    double reach(unsigned long document, const std::string& elementId, const std::function<const Raster*()>& firstRaster);
+    // `element` is the art cache's interned element id.
+    double reach(unsigned long document, uint32_t element, const std::function<const Raster*()>& firstRaster);
 
 private:
-    std::map<std::pair<unsigned long, std::string>, double> reaches_;
+    std::unordered_map<uint64_t, double> reaches_; // by document and element
     void startFrame(unsigned long frame);
     unsigned long frame_ = 0;
     double msThisFrame_ = 0;

@@ -185,6 +185,11 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     hookKey_ = key;
     runtime_.setTickHook(TickPhase::Input, hookKey_, [this] { pollInput(); });
     runtime_.setTickHook(TickPhase::Draw, hookKey_, [this] { draw(); });
+    // Art made ahead at the scale the frames will show it at, the first frame's before it.
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 && outputWidth > 0 && outputHeight > 0)
+        ArtCache::current().setStageScale(static_cast<double>(outputWidth) / stage.stageWidth(),
+                                          static_cast<double>(outputHeight) / stage.stageHeight());
     ArtCache::current().prefetchFiles(true); // the idle time between frames bakes art ahead
 }
 
@@ -413,6 +418,7 @@ void Window::draw() {
         textureWidth_ = w;
         textureHeight_ = h;
         kept_.forget();
+        unshown_ = DamageRegion({0, 0, w, h});
         if (!texture_) {
             warn(std::string("window: no texture: ") + SDL_GetError());
             return;
@@ -439,14 +445,27 @@ void Window::draw() {
     cairo_surface_flush(surface_);
     const auto* pixels = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    if (damage.empty() && !exposed_) return; // the same picture is already on the screen
-    for (const PixelRect& r : damage.rects()) {
+    for (const PixelRect& r : damage.rects()) unshown_.add(r);
+    // Art left out while the prefetch thread makes it: the picture on the screen stays a frame longer.
+    if (ArtCache::current().artMissing()) return;
+    if (unshown_.empty() && !exposed_) return; // the same picture is already on the screen
+    for (const PixelRect& r : unshown_.rects()) {
         SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &rect, pixels + static_cast<ptrdiff_t>(r.y) * stride + r.x * 4, stride);
     }
+    if (software_ && !exposed_) {
+        // The software renderer draws into the window's own surface, which keeps the last picture:
+        // only the changed rectangles need copying.
+        for (const PixelRect& r : unshown_.rects()) {
+            SDL_Rect rect{r.x, r.y, r.width, r.height};
+            SDL_RenderCopy(renderer_, texture_, &rect, &rect);
+        }
+    } else {
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
     exposed_ = false;
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    unshown_ = DamageRegion({0, 0, textureWidth_, textureHeight_});
     SDL_RenderPresent(renderer_);
     ++framesPresented_;
 }

@@ -105,6 +105,7 @@ private:
     unsigned long framesPresented_ = 0;
     KeptFrame kept_; // what surface_ (and so the texture) holds: the next frame redraws what changed
     bool exposed_ = true; // the screen needs the picture again even if it has not changed
+    DamageRegion unshown_; // drawn into surface_ in frames held back (art missing), not uploaded yet
     bool drawFailing_ = false; // log a failing frame once, not every frame
     std::string hookKey_;
     std::function<void(double)> frameObserver_;

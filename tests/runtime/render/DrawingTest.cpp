@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "runtime/core/Error.h"
@@ -331,6 +332,154 @@ TEST(ArtCache, ABucketTooCostlyForTheFrameIsMadeOnThePrefetchThreadWhileTheNeare
     }
     EXPECT_DOUBLE_EQ(made->scale, 64);
     EXPECT_EQ(made->alphaAt({70, 70}), 255) << "the dot";
+}
+
+TEST(ArtCache, AtANewStageScaleTheFirstFramesArtIsMadeAgainAtOnceAndTheScenesAskedAgain) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    cache.prepareNow({{doc, "ring"}});
+    cache.prepare({{doc, "dot"}});
+    // Stretched unevenly, as a window of another shape than the stage draws it.
+    const double sx = 1.875, sy = 1.40625;
+    cache.setStageScale(sx, sy);
+    const rt::Matrix onStage{sx, 0, 0, sy, 0, 0};
+    auto ready = [&](const std::string& element) {
+        const size_t entries = cache.entries();
+        rt::Blit blit = cache.baked(*doc, element, onStage);
+        return blit.raster && cache.entries() == entries; // there already, not made now
+    };
+    EXPECT_TRUE(ready("ring")) << "the first frame's art, made before the frame";
+    for (int frame = 0; frame < 2000 && !ready("dot"); ++frame) {
+        cache.beginFrame(sx, sy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ready("dot")) << "the next scene's, made again on the prefetch thread";
+    EXPECT_EQ(cache.frameWork().rasters, 0);
+}
+
+TEST(ArtCache, WhilePrefetchingAnyRasterOfADrawingStandsInForABucketTooCostly) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    // Baked at one transform only: it stands in for a bucket far too costly for the frame.
+    ASSERT_TRUE(cache.baked(*doc, "ring", rt::Matrix{2, 0, 0, 2, 0, 0}).raster);
+    const rt::Raster* standIn = cache.raster(*doc, "ring", 64);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_NEAR(standIn->scale, 2, 0.01);
+    EXPECT_FALSE(cache.artMissing());
+
+}
+
+TEST(ArtCache, WhilePrefetchingArtWithNothingToStandInIsLeftOutOfFramesUntilMade) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache; // nothing timed yet: guessed far too costly for a frame
+    cache.prefetchFiles(true);
+    // The dot never drawn: nothing stands in, so the frame leaves it out rather than stall.
+    cache.beginFrame();
+    EXPECT_EQ(cache.raster(*doc, "dot", 64), nullptr);
+    EXPECT_TRUE(cache.artMissing());
+    EXPECT_EQ(cache.frameWork().rasters, 0);
+    const size_t entries = cache.entries();
+    for (int frame = 0; frame < 5000 && cache.entries() == entries; ++frame) { // frames without it
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cache.beginFrame();
+    }
+    const rt::Raster* made = cache.raster(*doc, "dot", 64);
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "made on the prefetch thread";
+    ASSERT_NE(made, nullptr);
+    EXPECT_DOUBLE_EQ(made->scale, 64);
+    EXPECT_FALSE(cache.artMissing());
+}
+
+TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    const std::string gone = testing::TempDir() + "/gone.svg";
+    std::filesystem::copy_file(kFixtures + "ring.svg", gone, std::filesystem::copy_options::overwrite_existing);
+    auto loaded = rt::SvgDocument::load(gone);
+    std::filesystem::remove(gone); // the thread's own copy fails to open
+    int held = 0;
+    const rt::Raster* made = nullptr;
+    for (; held <= rt::ArtCache::kMostFramesHeld + 1 && !made; ++held) {
+        cache.beginFrame();
+        made = cache.raster(*loaded, "dot", 64);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(held, rt::ArtCache::kMostFramesHeld + 1);
+}
+
+TEST(ArtCache, WhilePrefetchingSubtreeBakesKeepToTheFramesBudgetAndAFailedOneWaitsForSteadyFramesAgain) {
+    rt::testing::Harness h;
+    rt::ArtCache cache;
+    cache.prefetchFiles(true);
+    const rt::Matrix m{1, 0, 0, 1, 10, 10};
+    auto bounds = [] { return rt::Rectangle{0, 0, 20, 20}; };
+    int draws = 0;
+    auto slow = [&](cairo_t*, const rt::Matrix&) {
+        ++draws;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    };
+    for (int frame = 0; frame < rt::ArtCache::kTreeSteadyFrames; ++frame) {
+        cache.beginFrame();
+        cache.bakedTree(1, m, bounds, slow);
+        cache.bakedTree(2, m, bounds, slow);
+    }
+    EXPECT_EQ(draws, 1) << "the first took the frame's budget";
+    cache.beginFrame();
+    EXPECT_TRUE(cache.bakedTree(2, m, bounds, slow).raster);
+    EXPECT_EQ(draws, 2);
+
+    // Art inside still on its way (drawn as a stand-in): not a whole redraw in vain every frame.
+    int attempts = 0;
+    auto unfaithful = [&](cairo_t*, const rt::Matrix&) { return ++attempts, false; };
+    for (int frame = 0; frame < 2 * rt::ArtCache::kTreeSteadyFrames; ++frame) {
+        cache.beginFrame();
+        EXPECT_FALSE(cache.bakedTree(3, m, bounds, unfaithful).raster);
+    }
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST(Drawing, ABakeStandingInForItsBucketIsPaintedWhereTheDrawingIs) {
+    rt::testing::Harness h;
+    rt::ArtCache::current().prefetchFiles(true);
+    auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
+    drawing->setX(500);
+    drawing->setY(380);
+    const double sx = 1.875, sy = 1.40625; // stretched unevenly, as a wide window draws the stage
+    rt::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080));
+    cairo_t* cr = cairo_create(target.get());
+    rt::Renderer(cr).drawStage(h.stage(), sx, sy); // first sight: baked at the stage's scale
+    // Grown far: its bucket is far too costly for the frame, and the bake stands in.
+    drawing->setScaleX(8);
+    drawing->setScaleY(8);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    const rt::Matrix m{sx * 8, 0, 0, sy * 8, sx * 500, sy * 380};
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_set_matrix(cr, &cm);
+    const size_t entries = rt::ArtCache::current().entries();
+    drawing->paintWithAlpha(cr, rt::deviceScaleOf(m), 1);
+    ASSERT_EQ(rt::ArtCache::current().entries(), entries) << "nothing made: the bake stood in";
+    cairo_destroy(cr);
+    cairo_surface_flush(target.get());
+    auto inked = [&](rt::Point user) { // the ring is blue: how far from white its red is
+        rt::Point p = m.transformPoint(user);
+        const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target.get()) +
+                                                            int(p.y) * cairo_image_surface_get_stride(target.get()));
+        return 255 - int((row[int(p.x)] >> 16) & 255);
+    };
+    EXPECT_GT(inked({0, -40}), 100) << "the band, where the drawing puts it";
+    EXPECT_GT(inked({40, 0}), 100);
+    EXPECT_LT(inked({0, 0}), 20) << "the hole";
 }
 
 } // namespace

@@ -205,4 +205,33 @@ TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
     EXPECT_GE(next.raster->scale, grown * 0.999);
 }
 
+TEST(MotionRasters, TurningDrawingsTakeOnlyTheRoomStillArtInUseLeavesAndGiveWayToNewStillArt) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(4 << 20);
+    const rt::Matrix still = rt::Matrix::compose(100, 100, 3, 3, 0);
+    auto turned = [](int i) { return rt::Matrix::compose(200, 200, 2, 2, i * 0.9); };
+    const rt::Raster* dot = cache.baked(*doc, "dot", still).raster;
+    ASSERT_NE(dot, nullptr);
+    cache.baked(*doc, "ring", turned(0)); // shown once
+    for (int round = 0; round < 3; ++round) // back over the same steps: motion rasters are made
+        for (int i = 0; i < 200; ++i) {
+            cache.beginFrame();
+            cache.baked(*doc, "ring", turned(i), true);
+            if (i % 8 == 0) { // drawn now and then, as art of the scene is
+                ASSERT_EQ(cache.baked(*doc, "dot", still).raster, dot) << "the still drawing kept, frame " << i;
+            }
+        }
+    EXPECT_GT(cache.motionBytes(), cache.motionByteBudget()) << "free room taken";
+    EXPECT_LE(cache.bytes(), cache.byteBudget());
+    // New still art takes the room back, down to the motion rasters' own share.
+    for (double scale = 1; scale < 5; scale *= 1.19) {
+        cache.beginFrame();
+        cache.raster(*doc, "", scale);
+    }
+    EXPECT_LE(cache.motionBytes(), cache.motionByteBudget());
+    EXPECT_GT(cache.motionBytes(), 0u);
+    EXPECT_LE(cache.bytes(), cache.byteBudget());
+}
+
 } // namespace

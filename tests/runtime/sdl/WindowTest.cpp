@@ -11,6 +11,8 @@
 #include "runtime/core/Listener.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/Drawing.h"
 #include "runtime/sdl/Window.h"
 #include "runtime/testing/Harness.h"
 #include "support/ScopedEnv.h"
@@ -227,6 +229,30 @@ TEST(WindowScreenChoice, TheCommandLinesChoiceBeatsTheGamesRequest) {
         window.setFullscreen(!window.fullscreen()); // F11 works whatever was chosen
         EXPECT_NE(window.fullscreen(), c.afterTheGameAsks) << static_cast<int>(c.choice);
     }
+}
+
+TEST_F(WindowTest, AFrameMissingArtStillBeingMadeIsHeldBackAndShownWithWhatItDrewOnceMade) {
+    h.tick(2);
+    const unsigned long presented = window->framesPresented();
+    // Far too large to rasterise in a frame, and never drawn: nothing stands in for it.
+    auto big = h.add(std::make_shared<rt::Drawing>(rt::SvgDocument::load(PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/ring.svg"), "ring"));
+    big->setScaleX(20);
+    big->setScaleY(20);
+    auto box = std::make_shared<rt::Shape>();
+    box->graphics().beginFill(0xff0000);
+    box->graphics().drawRect(0, 0, 40, 40);
+    h.add(box);
+    h.tick();
+    EXPECT_EQ(window->framesPresented(), presented) << "held back";
+    int rasterised = rt::ArtCache::current().frameWork().rasters;
+    // Frames paced slowly enough that the thread makes it before the frames stop waiting for it.
+    for (int frame = 0; frame < 200 && window->framesPresented() == presented; ++frame) {
+        SDL_Delay(40);
+        h.tick();
+        rasterised += rt::ArtCache::current().frameWork().rasters;
+    }
+    EXPECT_EQ(window->framesPresented(), presented + 1);
+    EXPECT_EQ(rasterised, 0) << "nothing rasterised in the frames";
 }
 
 } // namespace
