@@ -16,9 +16,11 @@ const PET = '1';
 const SEED = '7';
 const DESKTOP = path.join(ROOT, 'build/src/puppysalon');
 const sleep = ms => new Promise(r => setTimeout(r, ms));
-// Most scenes are the desktop's pixels but for outlines; the rest differ where things move on
-// their own (flies, bubbles), at another phase on a real clock than on the desktop's virtual one.
-const STILL_SCENE_PIXELS = 0.005;
+// Most scenes are the desktop's pixels but for outlines and a small prop the game draws at random
+// (a toy on the table: on a real clock the frames draw the random numbers in another order than
+// on the desktop's virtual one, about 0.5 % of the picture); the rest differ where things move on
+// their own (flies, bubbles).
+const STILL_SCENE_PIXELS = 0.015;
 const MOVING_SCENE_PIXELS = 0.07;
 const STILL_SCENES = 12;
 

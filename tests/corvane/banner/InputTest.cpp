@@ -35,6 +35,7 @@ TEST(BannerInput, CampaignsOfOtherSizesShowTheirFirstThreeGames) {
         w.authorise();
         w.banner().onCampaign(campaignOf(c.games));
         ASSERT_EQ(static_cast<int>(w.banner().iconsNext().size()), c.shown);
+        ASSERT_TRUE(w.tickUntil([&] { return BannerWorld::allLoaded(w.banner().iconsNext()); })); // over the wire, in wall time
         w.showHorizontal();
         // The carousel goes round the games there are.
         std::vector<int> seen;
@@ -46,10 +47,13 @@ TEST(BannerInput, CampaignsOfOtherSizesShowTheirFirstThreeGames) {
         for (int i = 0; i < 4; ++i) expected.push_back(i % c.shown);
         EXPECT_EQ(seen, expected);
 
-        // The row leaves the places of missing games empty.
+        // The row leaves the places of missing games empty. The banner asked the server for its
+        // next campaign when it was built: that answer lands first, so it cannot replace ours.
+        ASSERT_TRUE(w.tickUntil([&] { return !w.banner().iconsNext().empty(); }));
         w.server.control("banner-version", "1");
         Corvane::init(testing::KEY, 1); // a repeated init only sets the version
         w.banner().onCampaign(campaignOf(c.games));
+        ASSERT_TRUE(w.tickUntil([&] { return BannerWorld::allLoaded(w.banner().iconsNext()); }));
         w.showHorizontal();
         ASSERT_TRUE(w.banner().thumbsContainer());
         EXPECT_EQ(rowSize(w), c.shown);
