@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/io/File.h"
 #include "runtime/io/Json.h"
+#include "runtime/io/WriteBehind.h"
 
 namespace rt {
 namespace {
@@ -43,7 +44,8 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
     return slot;
 }
 
-SharedObject::SharedObject(std::string name) : name_(std::move(name)), file_(fileOf(name_)) {
+SharedObject::SharedObject(std::string name)
+    : name_(std::move(name)), file_(fileOf(name_)) {
     auto text = file_.read();
     if (!text) return;
     auto parsed = parseOutsideJson(*text);
@@ -76,10 +78,8 @@ void SharedObject::remove(const std::string& key) {
 bool SharedObject::flush() {
     // Invalid UTF-8 in a value must not throw out of a save: replace it.
     std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    bool ok = file_.write(text);
-    if (ok) dirty_ = false;
-    else warn("SharedObject: flush failed: " + name_);
-    return ok;
+    dirty_ = !WriteBehind::process().write(file_.path(), std::move(text), "SharedObject: flush failed: " + name_);
+    return !dirty_;
 }
 
 void SharedObject::clear() {
