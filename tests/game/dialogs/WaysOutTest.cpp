@@ -50,7 +50,7 @@ struct Game {
         settings.set(rt::Settings::PRIVACY_HOST, server.privacyHost());
         settings.set(rt::Settings::CA_FILE, testsupport::DevServer::caFile().string());
         settings.set(rt::Settings::PARENTAL_GATE, gate ? "true" : "false");
-        rt::Settings::install(h.runtime(), settings);
+        rt::Settings::install(settings);
         rt::ads::installAdServices(h.runtime(), true);
         std::vector<std::pair<std::string, std::string>> manifests;
         for (const char* name : {"dialogs.yaml", "corvane-panel.yaml", "corvane-banner.yaml"})
