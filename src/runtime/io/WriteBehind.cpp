@@ -1,6 +1,9 @@
 #include "runtime/io/WriteBehind.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/core/Application.h"
@@ -35,8 +38,13 @@ bool isUnder(const fs::path& file, const fs::path& folder) {
 } // namespace
 
 WriteBehind& WriteBehind::process() {
-    static WriteBehind writes;
-    return writes;
+    static WriteBehind* writes = new WriteBehind;
+    return *writes;
+}
+
+void WriteBehind::finishAtExit() {
+    WriteBehind& writes = process();
+    if (writes.startedIn_ == ::getpid()) writes.finish();
 }
 
 // Once per runtime: its frames log the failures, its deactivation and its end finish the queue.
@@ -61,16 +69,6 @@ void WriteBehind::followCurrentRuntime() {
     });
 }
 
-WriteBehind::~WriteBehind() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    logFailures();
-}
-
 bool WriteBehind::write(const fs::path& file, std::string bytes, std::string failureLine) {
     const fs::path key = keyOf(file);
     if (kWritesAtOnce || !Runtime::currentOrNull()) {
@@ -85,7 +83,11 @@ bool WriteBehind::write(const fs::path& file, std::string bytes, std::string fai
         const unsigned long serial = ++serial_;
         pending_[key] = {std::make_shared<const std::string>(std::move(bytes)), std::move(failureLine), serial};
         queue_.emplace_back(key, serial);
-        if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { work(); });
+            startedIn_ = ::getpid();
+            std::atexit(&WriteBehind::finishAtExit);
+        }
     }
     wake_.notify_all();
     return true;
@@ -94,8 +96,7 @@ bool WriteBehind::write(const fs::path& file, std::string bytes, std::string fai
 void WriteBehind::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return; // stopping, and all written
+        wake_.wait(lock, [this] { return !queue_.empty(); });
         const auto [file, serial] = queue_.front();
         queue_.pop_front();
         auto it = pending_.find(file);

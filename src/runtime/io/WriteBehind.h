@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace rt {
 
 // Crash-safe whole-file writes made on a thread of their own, so that a frame never waits for the
@@ -22,10 +24,10 @@ namespace rt {
 // the browser's files are in memory (the page keeps them in its own store on its own schedule).
 class WriteBehind {
 public:
+    // Never destroyed: a child forked from the process (and ending through exit()) must not wait
+    // for a thread it does not have. The process that started the thread finishes it at exit.
     static WriteBehind& process();
 
-    WriteBehind() = default;
-    ~WriteBehind(); // writes what is still queued
     WriteBehind(const WriteBehind&) = delete;
     WriteBehind& operator=(const WriteBehind&) = delete;
 
@@ -50,6 +52,8 @@ private:
         std::string failureLine;
         unsigned long serial;
     };
+    WriteBehind() = default;
+    static void finishAtExit();
     void followCurrentRuntime();
     void work();
     bool busyAt(const std::filesystem::path& path) const; // with the lock held
@@ -61,7 +65,7 @@ private:
     std::optional<std::filesystem::path> writing_;
     std::vector<std::string> failures_;
     unsigned long serial_ = 0;
-    bool stopping_ = false;
+    pid_t startedIn_ = 0; // the process whose thread it is
     std::thread thread_;
 };
 

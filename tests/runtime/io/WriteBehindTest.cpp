@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "runtime/core/Application.h"
@@ -91,6 +92,13 @@ TEST_F(WriteBehindTest, AFailedWriteIsLoggedOnTheFramesThreadAndKeepsTheOldFile)
     h.tick();
     EXPECT_TRUE(h.logContains("SharedObject: flush failed: kept"));
     EXPECT_EQ(onDisk(recordFile("kept")), R"({"n":1})");
+}
+
+TEST_F(WriteBehindTest, AForkedChildEndsWithoutWaitingForTheWritersThread) {
+    save("parent", 1); // the writer's thread runs, in the parent only
+    EXPECT_EXIT(std::exit(3), ::testing::ExitedWithCode(3), "");
+    WriteBehind::process().finish();
+    EXPECT_EQ(onDisk(recordFile("parent")), R"({"n":1})");
 }
 
 } // namespace
