@@ -96,9 +96,11 @@ TEST_F(WriteBehindTest, AFailedWriteIsLoggedOnTheFramesThreadAndKeepsTheOldFile)
 
 TEST_F(WriteBehindTest, AForkedChildEndsWithoutWaitingForTheWritersThread) {
     save("parent", 1); // the writer's thread runs, in the parent only
+    WriteBehind::process().finish(); // idle: the child's copy of the heap holds nothing of a write
     EXPECT_EXIT(std::exit(3), ::testing::ExitedWithCode(3), "");
+    save("parent", 2);
     WriteBehind::process().finish();
-    EXPECT_EQ(onDisk(recordFile("parent")), R"({"n":1})");
+    EXPECT_EQ(onDisk(recordFile("parent")), R"({"n":2})") << "the parent's writer goes on";
 }
 
 } // namespace
