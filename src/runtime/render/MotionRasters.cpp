@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/render/ArtCache.h"
+#include "runtime/render/Raster.h"
 
 namespace rt {
 
