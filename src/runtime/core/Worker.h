@@ -29,11 +29,16 @@ public:
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
-    void push(Job job) { add(std::move(job), false, nullptr); }
-    // Before everything queued, dropping the queued jobs `same` tells apart from it.
+    void push(Job job) {
+        add([&] { jobs_.push_back(std::move(job)); });
+    }
+    // Before everything queued, dropping the queued jobs `same(queued, job)` takes for it.
     template <class Same>
     void pushFront(Job job, Same same) {
-        add(std::move(job), true, [&](const Job& queued) { return same(queued, job); });
+        add([&] {
+            std::erase_if(jobs_, [&](const Job& queued) { return same(queued, job); });
+            jobs_.push_front(std::move(job));
+        });
     }
 
     // What the jobs run since the last call gave back, in the order they ran.
@@ -71,16 +76,12 @@ public:
     }
 
 private:
-    void add(Job job, bool front, const std::function<bool(const Job&)>& drop) {
+    template <class Queue>
+    void add(Queue queue) {
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            if (front) {
-                std::erase_if(jobs_, drop);
-                jobs_.push_front(std::move(job));
-            } else {
-                jobs_.push_back(std::move(job));
-            }
+            queue();
             if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
         }
         changed_.notify_all();

@@ -21,7 +21,7 @@ namespace rt {
 using namespace detail;
 
 struct detail::ArtCacheParts {
-    explicit ArtCacheParts(size_t budget) : store(budget) {}
+    explicit ArtCacheParts(size_t byteBudget) : store(byteBudget) {}
     ElementIds elements;
     RasterStore store;
     RasterBudget budget{elements};
