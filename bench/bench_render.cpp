@@ -5,6 +5,8 @@
 // transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked
 // exactly: the renderer blits rasters of rotation steps, made as the drawings turn.
 // BENCH_ART_MB sets the art cache's bound (MB); BENCH_SNAPSHOTS=DIR keeps the last moving frame.
+// memMs is the frame's time getting and giving back rasters' pixel memory. "Backdrops" changes
+// scenes whose large art is made ahead on the prefetch thread, with that memory reused and without.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -12,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 #if __has_include("runtime/text/TextField.h")
@@ -156,11 +161,13 @@ void BM_RendererMoving(benchmark::State& state) {
     auto& f = fixture();
     cairo_t* cr = cairo_create(f.target.get());
     double turn = 0;
+    const double memoryMs = rt::RasterMemory::msOnThisThread();
     for (auto _ : state) {
         turnDrawings(f, turn += 0.7);
         rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    state.counters["memMs"] = (rt::RasterMemory::msOnThisThread() - memoryMs) / double(state.iterations());
     writeSnapshot(f, "moving-renderer.png");
     drawDirect(f, cr, turn);
     writeSnapshot(f, "moving-direct.png");
@@ -168,6 +175,35 @@ void BM_RendererMoving(benchmark::State& state) {
     state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
     cairo_destroy(cr);
 }
+
+// Scenes' backdrops made ahead on the prefetch thread and dropped once their scene has ended, as
+// in the window (two 3 MB rasters each, a scene change per iteration). The time is the frames'
+// thread's getting and giving back pixel memory, with and without reusing the dropped ones'.
+void backdropsAhead(benchmark::State& state, bool reuse) {
+    rt::RasterMemory::setRecycling(reuse);
+    rt::testing::Harness harness;
+    const std::string path = (std::filesystem::temp_directory_path() / "bench-backdrop.svg").string();
+    std::ofstream(path) << bench::kBusyArt;
+    auto& cache = rt::ArtCache::current();
+    const double scale = 12;
+    cache.setStageScale(scale, scale);
+    cache.prefetchFiles(true);
+    std::vector<std::shared_ptr<const rt::SvgDocument>> shown(2);
+    size_t scene = 0;
+    for (auto _ : state) {
+        const double before = rt::RasterMemory::msOnThisThread();
+        shown[scene++ % shown.size()] = rt::SvgDocument::load(path); // the scene before last ends
+        cache.prepare({{shown[(scene - 1) % shown.size()], ""}});
+        cache.waitForPrefetch();
+        cache.beginFrame(scale, scale);
+        state.SetIterationTime((rt::RasterMemory::msOnThisThread() - before) / 1e3);
+    }
+    cache.prefetchFiles(false);
+    std::filesystem::remove(path);
+    rt::RasterMemory::setRecycling(true);
+}
+void BM_BackdropsAhead(benchmark::State& state) { backdropsAhead(state, true); }
+void BM_BackdropsAheadNoReuse(benchmark::State& state) { backdropsAhead(state, false); }
 
 void BM_DirectCairoMoving(benchmark::State& state) {
     auto& f = fixture();
@@ -181,6 +217,8 @@ BENCHMARK(BM_RendererStage)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 BENCHMARK(BM_DirectCairo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RendererMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DirectCairoMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BackdropsAhead)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BackdropsAheadNoReuse)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the medians to print the ratio after the run.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -209,7 +247,14 @@ int main(int argc, char** argv) {
                         d->second, r->second / d->second, targets);
     };
     report("still", "BM_RendererStage", "BM_DirectCairo", " (targets: < 8 ms, < 1.3)");
-    report("moving", "BM_RendererMoving", "BM_DirectCairoMoving", "");
+    report("moving", "BM_RendererMoving", "BM_DirectCairoMoving", " (target: < 8 ms)");
+    auto memory = [&](const char* name) {
+        auto found = reporter.medianMs.find(name);
+        return found != reporter.medianMs.end() ? found->second : -1;
+    };
+    if (memory("BM_BackdropsAhead") >= 0 && memory("BM_BackdropsAheadNoReuse") >= 0)
+        std::printf("frames' thread getting and giving back pixel memory per scene change: %.3f ms reused, %.3f ms not\n",
+                    memory("BM_BackdropsAhead"), memory("BM_BackdropsAheadNoReuse"));
     benchmark::Shutdown();
     return 0;
 }

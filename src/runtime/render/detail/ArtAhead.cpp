@@ -58,9 +58,11 @@ void ArtAhead::adoptPrefetched() {
             if (auto found = bySerial.find(one.serial); one.bounds && found != bySerial.end())
                 found->second->knowBounds(one.bounds->first, one.bounds->second);
     }
+    const size_t roomAhead = store_.budget() / 4;
+    prefetcher_->setRoomAhead(store_.pinnedBytes() < roomAhead ? roomAhead - store_.pinnedBytes() : 0);
     if (store_.frame() % ArtCache::kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file, while the rasters made ahead leave room for those of the next scene.
-    if (store_.pinnedBytes() > store_.budget() / 4) return;
+    if (store_.pinnedBytes() > roomAhead) return;
     for (const auto& file : SvgDocument::loadedFiles()) askAhead({file, ""}, false);
 }
 

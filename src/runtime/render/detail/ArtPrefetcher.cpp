@@ -100,12 +100,22 @@ std::optional<ArtPrefetcher::Done> ArtPrefetcher::run(Job& job) {
     try {
         auto& copy = copies_[job.path];
         if (!copy) copy = SvgDocument::load(job.path, false);
-        const double start = threadCpuMs();
-        done.rasters = makeAhead(*copy, job);
+        if (job.urgent || roomAhead_ > 0) {
+            const double start = threadCpuMs();
+            done.rasters = makeAhead(*copy, job);
+            double pixels = 0;
+            for (const auto& one : done.rasters) pixels += double(one.second->width) * one.second->height;
+            if (pixels >= kTimedPixels) done.msPerPixel = (threadCpuMs() - start) / pixels;
+        }
         done.bounds.emplace(job.elementId, copy->bounds(job.elementId)); // measured already: kept by the copy
-        double pixels = 0;
-        for (const auto& one : done.rasters) pixels += double(one.second->width) * one.second->height;
-        if (pixels >= kTimedPixels) done.msPerPixel = (threadCpuMs() - start) / pixels;
+        if (!job.urgent) {
+            size_t room = roomAhead_;
+            std::erase_if(done.rasters, [&](const auto& one) {
+                if (one.second->bytes() > room) return true;
+                room -= one.second->bytes();
+                return false;
+            });
+        }
     } catch (const std::exception&) {
         // the file drawn on the frames' thread reports it
     }

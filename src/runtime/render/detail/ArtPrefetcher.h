@@ -3,6 +3,8 @@
 #error "runtime/render/detail/ is internal to rt_render"
 #endif
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,6 +64,9 @@ public:
     void add(Job job);
     std::vector<Done> takeDone() { return worker_.take(); }
     bool idle() const { return worker_.idle(); }
+    // What the cache takes of art merely ahead of need (bytes), as of the last frame: rasters
+    // beyond it are not made, or dropped where they were made.
+    void setRoomAhead(size_t bytes) { roomAhead_ = bytes; }
     void waitUntilIdle() { worker_.waitUntilIdle(); }
 
     // What the thread makes of a drawing (see Job); nothing that failed to draw.
@@ -70,6 +75,7 @@ public:
 private:
     std::optional<Done> run(Job& job);
 
+    std::atomic<size_t> roomAhead_ = SIZE_MAX;
     std::map<std::string, std::shared_ptr<const SvgDocument>> copies_; // the thread's own
     Worker<Job, Done> worker_;                                          // last: stopped first
 };

@@ -8,6 +8,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/render/ArtCache.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
 
@@ -52,7 +53,7 @@ std::unique_ptr<Raster> rasterise(const SvgDocument& document, const std::string
     raster->scale = scale;
     raster->origin = {px0 / scale, py0 / scale};
     raster->userToPixel = {scale, 0, 0, scale, -px0, -py0};
-    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    raster->surface = RasterMemory::newSurface(raster->width, raster->height);
     const Point origin = raster->origin;
     drawInto(*raster, document, elementId, [&](cairo_t* cr) {
         cairo_scale(cr, scale, scale);
@@ -72,7 +73,7 @@ std::unique_ptr<Raster> bake(const SvgDocument& document, const std::string& ele
     raster->origin = {px0, py0};
     raster->scale = deviceScaleOf(m);
     raster->userToPixel = {m.a, m.b, m.c, m.d, m.tx - px0, m.ty - py0};
-    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    raster->surface = RasterMemory::newSurface(raster->width, raster->height);
     // Shrunk below a pixel (a grow or shrink tween at its end) it shows nothing, and the SVG
     // renderer refuses such sizes: leave the raster clear.
     if (device.width < 0.5 || device.height < 0.5) return raster;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/detail/ArtRasterise.h"
 
 namespace rt::detail {
@@ -56,7 +57,7 @@ Blit TreeBakes::baked(uint64_t signature, const Matrix& m, const std::function<R
             raster->width = static_cast<int>(px1 - px0);
             raster->height = static_cast<int>(py1 - py0);
             raster->origin = {px0, py0};
-            raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+            raster->surface = RasterMemory::newSurface(raster->width, raster->height);
             cairo_t* cr = cairo_create(raster->surface);
             auto start = std::chrono::steady_clock::now();
             bool faithful = draw(cr, Matrix{local.a, local.b, local.c, local.d, local.tx - px0, local.ty - py0});
