@@ -68,6 +68,16 @@ public:
 
     void setRecycling(bool on) { recycling_ = on; }
 
+    void freeKept() {
+        std::multimap<size_t, void*> kept;
+        {
+            std::lock_guard lock(mutex_);
+            kept.swap(kept_);
+            keptBytes_ = 0;
+        }
+        for (const auto& [capacity, data] : kept) std::free(data);
+    }
+
 private:
     std::atomic<bool> recycling_ = true;
     std::mutex mutex_;
@@ -107,6 +117,8 @@ cairo_surface_t* RasterMemory::newSurface(int width, int height) {
 }
 
 void RasterMemory::setRecycling(bool on) { Buffers::shared().setRecycling(on); }
+
+void RasterMemory::freeKept() { Buffers::shared().freeKept(); }
 
 double RasterMemory::msOnThisThread() { return msOnThread; }
 

@@ -13,6 +13,8 @@ class RasterMemory {
 public:
     // A cleared ARGB32 surface; null for sizes cairo refuses. Safe on any thread.
     static cairo_surface_t* newSurface(int width, int height);
+    // Frees what is kept for reuse.
+    static void freeKept();
     // Off: each surface gets memory of its own, freed where it is destroyed (to compare with).
     static void setRecycling(bool on);
     // Milliseconds this thread spent getting and giving back pixel memory.

@@ -34,6 +34,7 @@ TEST(RasterMemory, ALargeRastersMemoryServesTheNextOfAboutItsSizeClearedAndASmal
         {60, 40, 60, 40, false, "small: from the heap"},
     };
     for (const auto& c : cases) {
+        rt::RasterMemory::freeKept(); // what other rasters left
         cairo_surface_t* first = dirtied(rt::RasterMemory::newSurface(c.width, c.height));
         const unsigned char* memory = cairo_image_surface_get_data(first);
         cairo_surface_destroy(first);

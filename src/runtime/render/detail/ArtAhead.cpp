@@ -14,8 +14,6 @@ namespace {
 constexpr size_t kMaxWaiting = 512;
 } // namespace
 
-ArtAhead::~ArtAhead() { prefetcher_.reset(); }
-
 void ArtAhead::prefetchFiles(bool on) {
     if (on && !prefetcher_) {
         prefetcher_ = std::make_unique<ArtPrefetcher>();

@@ -21,7 +21,6 @@ class ArtAhead {
 public:
     ArtAhead(RasterStore& store, RasterBudget& budget, ElementIds& elements)
         : store_(store), budget_(budget), elements_(elements) {}
-    ~ArtAhead();
 
     void prefetchFiles(bool on);
     bool prefetching() const { return prefetcher_ != nullptr; }
