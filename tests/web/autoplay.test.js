@@ -9,13 +9,12 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launch, Console, servePage, boxOf, ROOT } = require('./browser');
+const { launch, Console, servePage, boxOf, sleep, ROOT } = require('./browser');
 const { startDevServer } = require('./devserver');
 
 const PET = '1';
 const SEED = '7';
 const DESKTOP = path.join(ROOT, 'build/src/puppysalon');
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 // Most scenes are the desktop's pixels but for outlines and a small prop the game draws at random
 // (a toy on the table: on a real clock the frames draw the random numbers in another order than
 // on the desktop's virtual one, about 0.5 % of the picture); the rest differ where things move on
