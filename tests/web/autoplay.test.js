@@ -46,7 +46,7 @@ function differentPixels(a, b) {
     return count;
   }
 }
-const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l => l.replace(/udid=[0-9a-f]{64}/, 'udid=ID'));
+const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l => l.replace(/udid=[0-9a-f]+/, 'udid=ID'));
 
 test('the built-in player plays the game in the page as on the desktop', { timeout: 1500000 }, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-web-autoplay-'));

@@ -54,6 +54,7 @@ test('a new player taps and drags through the first scenes on a tablet, and what
 
       const before = await keptFiles(page);
       assert.ok(before.some(f => f.includes('corvaneinstalledList')), 'no installed-games record: ' + before.join(' '));
+      assert.ok(before.some(f => f.endsWith('/rt.deviceIds.json')), 'the device id is not kept as on the desktop');
 
       // Hidden, the tab saves its files; after a reload they are there, and the bar does not ask again.
       await page.reload({ waitUntil: 'load' });
@@ -63,6 +64,8 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       await sleep(5000);
       const bar = await boxOf(page, 'btnOk');
       assert.ok(!bar || !bar.visible, 'the consent bar asked again after a reload');
+      const deviceIds = devserver.log().filter(l => l.includes('getAuth')).map(l => /udid=(\w+)/.exec(l)[1]);
+      assert.ok(deviceIds.length >= 2 && deviceIds.every(id => id === deviceIds[0]), 'the device id changed: ' + deviceIds);
 
       // Installable: the browser finds nothing wrong with the manifest, its icons or the worker.
       const cdp = await page.target().createCDPSession();
