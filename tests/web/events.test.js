@@ -4,7 +4,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launch, Console, servePage, look, lookUntil, boxOf, TABLET, sleep, tap, waitForBox } = require('./browser');
+const { launch, Console, servePage, look, lookUntil, TABLET, sleep, tap, waitForBox } = require('./browser');
 const { startDevServer } = require('./devserver');
 
 // The browser's usual rule: no sound before the player has touched the page.

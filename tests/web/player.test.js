@@ -5,7 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launch, Console, servePage, boxOf, TABLET, sleep, waitForBox, centre, tap, keptFiles } = require('./browser');
+const { launch, Console, servePage, look, boxOf, TABLET, sleep, waitForBox, centre, tap, keptFiles } = require('./browser');
 const { startDevServer } = require('./devserver');
 
 test('a new player taps and drags through the first scenes on a tablet, and what they did stays', { timeout: 600000 },
@@ -73,7 +73,7 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       assert.deepStrictEqual(installabilityErrors, []);
 
       // Offline: with the page's server gone, the service worker has every file.
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      await look(page, () => navigator.serviceWorker.ready.then(() => true));
       server.close();
       server.closeAllConnections();
       await page.reload({ waitUntil: 'load' });
