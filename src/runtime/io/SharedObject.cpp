@@ -44,8 +44,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
     return slot;
 }
 
-SharedObject::SharedObject(std::string name)
-    : name_(std::move(name)), file_(fileOf(name_)) {
+SharedObject::SharedObject(std::string name) : name_(std::move(name)), file_(fileOf(name_)) {
     auto text = file_.read();
     if (!text) return;
     auto parsed = parseOutsideJson(*text);

@@ -20,7 +20,7 @@ namespace rt {
 // file's writes land in order. Until a write is on disk, reads through rt::File see its bytes.
 // The runtime that queued a write finishes everything queued when the application is deactivated
 // (a tablet may end it then) and when it ends, and logs a failed write's line on its frames'
-// thread at the next Deliver step. Without a runtime, and in the browser, writes are made at once:
+// thread at the next Deliver step; the process finishes it at exit. Without a runtime, and in the browser, writes are made at once:
 // the browser's files are in memory (the page keeps them in its own store on its own schedule).
 class WriteBehind {
 public:
