@@ -7,6 +7,7 @@
 
 #include "runtime/core/Runtime.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/detail/ArtAhead.h"
 #include "runtime/render/detail/ArtKey.h"
@@ -69,6 +70,7 @@ double ArtCache::bucketScale(double deviceScale) { return scaleOfBucket(bucketOf
 bool ArtCache::budgetLeft() const { return parts_->budget.left(); }
 const ArtCache::FrameWork& ArtCache::frameWork() const { return parts_->budget.work(); }
 size_t ArtCache::bytes() const { return parts_->store.bytes(); }
+size_t ArtCache::bytesMadeAhead() const { return parts_->ahead.waitingBytes(); }
 size_t ArtCache::motionBytes() const { return parts_->store.motionBytes(); }
 size_t ArtCache::entries() const { return parts_->store.entries(); }
 size_t ArtCache::byteBudget() const { return parts_->store.budget(); }
@@ -86,6 +88,9 @@ void ArtCache::beginFrame(double deviceScaleX, double deviceScaleY) {
     framesMissing_ = missedThisFrame_ ? framesMissing_ + 1 : 0;
     missedThisFrame_ = false;
     p.ahead.startFrame(deviceScaleX, deviceScaleY);
+    // Pixel memory kept for reuse is the cache's too: it gets only the room the rasters leave.
+    const size_t held = p.store.bytes() + bytesMadeAhead();
+    RasterMemory::keepAtMost(held < p.store.budget() ? p.store.budget() - held : 0);
     p.bakesThisFrame = 0;
     p.trees.startFrame();
     p.budget.startFrame();

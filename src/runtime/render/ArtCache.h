@@ -116,6 +116,10 @@ public:
     // unused for kStaleFrames (never what the frames draw from); still art pushes them out down to a
     // share of their own.
     size_t bytes() const;
+    // What the prefetch thread made that no frame took yet; it makes no more while this fills
+    // the room it has beside the cache (byteBudget() / kMadeAheadShare).
+    size_t bytesMadeAhead() const;
+    static constexpr size_t kMadeAheadShare = 8;
     size_t motionBytes() const;
     size_t entries() const;
     size_t byteBudget() const;

@@ -2,13 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-
+#include <vector>
 
 namespace rt {
 
@@ -56,7 +57,7 @@ public:
         if (!recycling_ || buffer.capacity < RasterMemory::kLargeBytes) return std::free(buffer.data);
         {
             std::lock_guard lock(mutex_);
-            if (keptBytes_ + buffer.capacity <= RasterMemory::kKeptBytes) {
+            if (keptBytes_ + buffer.capacity <= mostKept_) {
                 kept_.emplace(buffer.capacity, buffer.data);
                 keptBytes_ += buffer.capacity;
                 return;
@@ -67,6 +68,26 @@ public:
     }
 
     void setRecycling(bool on) { recycling_ = on; }
+
+    size_t keptBytes() {
+        std::lock_guard lock(mutex_);
+        return keptBytes_;
+    }
+
+    void keepAtMost(size_t bytes) {
+        std::vector<void*> freed;
+        {
+            std::lock_guard lock(mutex_);
+            mostKept_ = std::min(bytes, RasterMemory::kKeptBytes);
+            while (keptBytes_ > mostKept_) {
+                auto largest = std::prev(kept_.end());
+                keptBytes_ -= largest->first;
+                freed.push_back(largest->second);
+                kept_.erase(largest);
+            }
+        }
+        for (void* data : freed) std::free(data);
+    }
 
     void freeKept() {
         std::multimap<size_t, void*> kept;
@@ -83,6 +104,7 @@ private:
     std::mutex mutex_;
     std::multimap<size_t, void*> kept_; // by capacity
     size_t keptBytes_ = 0;
+    size_t mostKept_ = RasterMemory::kKeptBytes;
 };
 
 const cairo_user_data_key_t kBufferKey{};
@@ -119,6 +141,10 @@ cairo_surface_t* RasterMemory::newSurface(int width, int height) {
 void RasterMemory::setRecycling(bool on) { Buffers::shared().setRecycling(on); }
 
 void RasterMemory::freeKept() { Buffers::shared().freeKept(); }
+
+size_t RasterMemory::keptBytes() { return Buffers::shared().keptBytes(); }
+
+void RasterMemory::keepAtMost(size_t bytes) { Buffers::shared().keepAtMost(bytes); }
 
 double RasterMemory::msOnThisThread() { return msOnThread; }
 

@@ -15,6 +15,11 @@ public:
     static cairo_surface_t* newSurface(int width, int height);
     // Frees what is kept for reuse.
     static void freeKept();
+    // What is kept for reuse now, in bytes.
+    static size_t keptBytes();
+    // Keeps at most this much for reuse (never more than kKeptBytes), freeing what is beyond it:
+    // the art cache counts what is kept against its bound and leaves it only the room it has.
+    static void keepAtMost(size_t bytes);
     // Off: each surface gets memory of its own, freed where it is destroyed (to compare with).
     static void setRecycling(bool on);
     // Milliseconds this thread spent getting and giving back pixel memory.

@@ -11,6 +11,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 
@@ -405,6 +406,60 @@ TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld
     }
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(held, rt::ArtCache::kMostFramesHeld + 1);
+}
+
+TEST(ArtCache, MemoryKeptForReuseGetsOnlyTheRoomTheRastersLeaveAndTheArtStays) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::RasterMemory::keepAtMost(rt::RasterMemory::kKeptBytes);
+    rt::RasterMemory::freeKept();
+    for (int side : {1024, 700}) cairo_surface_destroy(rt::RasterMemory::newSurface(side, side)); // 6 MB kept
+    ASSERT_GT(rt::RasterMemory::keptBytes(), size_t(2 << 20));
+    rt::ArtCache cache(2 << 20);
+    const rt::Raster* first = nullptr;
+    for (int frame = 0; frame < 4; ++frame) { // well within the bound
+        cache.beginFrame();
+        EXPECT_LE(cache.bytes() + rt::RasterMemory::keptBytes(), cache.byteBudget()) << "frame " << frame;
+        const rt::Raster* made = cache.raster(*doc, "", 1 + frame * 0.3);
+        if (!first) first = made;
+    }
+    EXPECT_EQ(cache.raster(*doc, "", 1), first) << "the art kept, the spare memory given back";
+    rt::RasterMemory::keepAtMost(rt::RasterMemory::kKeptBytes);
+}
+
+TEST(ArtCache, ThePrefetchThreadMakesNoMoreWhileWhatItMadeFillsItsRoomUntilAFrameTakesIt) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache one; // what the largest drawing asked for comes to
+    one.setStageScale(4, 4);
+    one.prepareNow({{doc, ""}});
+    const size_t largest = one.bytes();
+
+    rt::ArtCache cache(4 << 20);
+    const size_t room = cache.byteBudget() / rt::ArtCache::kMadeAheadShare;
+    ASSERT_LT(room, largest);
+    cache.prefetchFiles(true);
+    cache.beginFrame(4, 4);
+    cache.prepare({{doc, "ring"}, {doc, ""}, {doc, "dot"}});
+    // No frame takes what it makes.
+    for (int wait = 0; wait < 400 && cache.bytesMadeAhead() < room; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(cache.bytesMadeAhead(), room);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(cache.bytesMadeAhead(), room + largest) << "held once its room was filled";
+
+    // Frames take it and the thread goes on: everything is made before it shows.
+    for (int frame = 0; frame < 4; ++frame) {
+        cache.beginFrame(4, 4);
+        cache.waitForPrefetch();
+    }
+    cache.beginFrame(4, 4);
+    EXPECT_EQ(cache.bytesMadeAhead(), 0u);
+    for (const char* element : {"ring", "", "dot"}) {
+        const size_t entries = cache.entries();
+        EXPECT_TRUE(cache.baked(*doc, element, rt::Matrix{4, 0, 0, 4, 512, 300}).raster) << element;
+        EXPECT_EQ(cache.entries(), entries) << element << " made ahead, not now";
+    }
 }
 
 TEST(ArtCache, WhilePrefetchingSubtreeBakesKeepToTheFramesBudgetAndAFailedOneWaitsForSteadyFramesAgain) {

@@ -58,6 +58,7 @@ void ArtAhead::adoptPrefetched() {
     }
     const size_t roomAhead = store_.budget() / 4;
     prefetcher_->setRoomAhead(store_.pinnedBytes() < roomAhead ? roomAhead - store_.pinnedBytes() : 0);
+    prefetcher_->setRoomWaiting(store_.budget() / ArtCache::kMadeAheadShare);
     if (store_.frame() % ArtCache::kPrefetchCheckFrames != 0 || !prefetcher_->idle()) return;
     // Every file, while the rasters made ahead leave room for those of the next scene.
     if (store_.pinnedBytes() > roomAhead) return;

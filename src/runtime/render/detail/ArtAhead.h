@@ -37,6 +37,8 @@ public:
     void askBucket(const SvgDocument& document, const std::string& elementId, const ArtKey& key);
     void askBake(const SvgDocument& document, const std::string& elementId, const ArtKey& key, const BakeCell& cell);
     void waitUntilIdle();
+    // What the thread made that no frame took yet.
+    size_t waitingBytes() const { return prefetcher_ ? prefetcher_->waitingBytes() : 0; }
     void clear();
 
 private:

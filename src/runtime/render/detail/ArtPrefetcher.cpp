@@ -39,6 +39,51 @@ double threadCpuMs() {
 
 } // namespace
 
+void MadeAheadRoom::setRoom(size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        if (bytes == room_) return;
+        room_ = bytes;
+    }
+    changed_.notify_all();
+}
+
+void MadeAheadRoom::made(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    bytes_ += bytes;
+}
+
+void MadeAheadRoom::taken(size_t bytes) {
+    if (bytes == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        bytes_ -= bytes;
+    }
+    changed_.notify_all();
+}
+
+bool MadeAheadRoom::waitForRoom() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return bytes_ < room_ || unheld_ > 0 || stopped_; });
+    return !stopped_;
+}
+
+void MadeAheadRoom::addUnheld(int change) {
+    {
+        std::lock_guard lock(mutex_);
+        unheld_ += change;
+    }
+    changed_.notify_all();
+}
+
+void MadeAheadRoom::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+    }
+    changed_.notify_all();
+}
+
 ArtPrefetcher::ArtPrefetcher()
     : worker_([this](Job& job) { return run(job); },
               {[] {
@@ -50,7 +95,10 @@ ArtPrefetcher::ArtPrefetcher()
     settleHeap();
 }
 
-ArtPrefetcher::~ArtPrefetcher() { worker_.stop(); }
+ArtPrefetcher::~ArtPrefetcher() {
+    room_.stop();
+    worker_.stop();
+}
 
 bool ArtPrefetcher::onThisThread() { return onPrefetchThread; }
 
@@ -59,6 +107,26 @@ void ArtPrefetcher::add(Job job) {
         worker_.pushFront(std::move(job), [](const Job& queued, const Job& added) { return queued.sameAs(added); });
     else
         worker_.push(std::move(job));
+}
+
+namespace {
+size_t bytesOf(const MadeRasters& rasters) {
+    size_t bytes = 0;
+    for (const auto& one : rasters) bytes += one.second->bytes();
+    return bytes;
+}
+} // namespace
+
+std::vector<ArtPrefetcher::Done> ArtPrefetcher::takeDone() {
+    std::vector<Done> done = worker_.take();
+    size_t taken = 0;
+    for (const auto& one : done) taken += bytesOf(one.rasters);
+    room_.taken(taken);
+    return done;
+}
+
+void ArtPrefetcher::waitUntilIdle() {
+    room_.unheld([&] { worker_.waitUntilIdle(); });
 }
 
 MadeRasters ArtPrefetcher::makeAhead(const SvgDocument& copy, const Job& job) {
@@ -97,6 +165,7 @@ MadeRasters ArtPrefetcher::makeAhead(const SvgDocument& copy, const Job& job) {
 
 std::optional<ArtPrefetcher::Done> ArtPrefetcher::run(Job& job) {
     Done done{job.serial, job.urgent, {}, {}, {}};
+    if (!room_.waitForRoom()) return done;
     try {
         auto& copy = copies_[job.path];
         if (!copy) copy = SvgDocument::load(job.path, false);
@@ -120,6 +189,7 @@ std::optional<ArtPrefetcher::Done> ArtPrefetcher::run(Job& job) {
         // the file drawn on the frames' thread reports it
     }
     if (!worker_.queued([&](const Job& j) { return j.path == job.path; })) copies_.erase(job.path);
+    room_.made(bytesOf(done.rasters));
     return done;
 }
 
