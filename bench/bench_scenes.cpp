@@ -38,11 +38,16 @@
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
 #include "shell/autoplay/Autoplay.h"
+#include "steps/LinkedClasses.h"
+#include "steps/Scenes.h"
 #include "ui/MathUtils.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The game's classes and scenes, as the program registers them before any library is read.
+const bool registered = (game::registerLinkedClasses(), game::installScenes(), true);
 
 std::string sceneName() {
     auto game = game::GameMain::current();
