@@ -206,14 +206,8 @@ public:
         a = std::min(a, 1.0);
         Matrix m = toDevice * o.matrix();
         if (flattened(m)) return;
-        if (o.alpha() < 1) {
-            // Faded as a group (or not): its items then depend on it.
-            detail::Hasher h;
-            h.add(context);
-            h.add(&o);
-            h.add(o.alpha());
-            context = h.h;
-        }
+        // Faded as a group (or not): its items then depend on it.
+        if (o.alpha() < 1) context = fadeContext(context, o);
         if (o.mask())
             masked(o, m, a, context);
         else
@@ -226,6 +220,14 @@ public:
     }
 
 private:
+    static uint64_t fadeContext(uint64_t around, const DisplayObject& o) {
+        detail::Hasher h;
+        h.add(around);
+        h.add(&o);
+        h.add(o.alpha());
+        return h.h;
+    }
+
     void content(const DisplayObject& o, const Matrix& m, double alpha, uint64_t context) {
         detail::Hasher h;
         h.add(uint64_t(o.kind()));
@@ -273,6 +275,7 @@ private:
         if (g.empty()) return;
         h.add(g);
         DisplayItem& item = push(o, h, g.bounds(), m, alpha, context, true);
+        item.faded = !maskMode_ && o.alpha() < 1 && context == fadeContext(0, o);
         // Opaque only where nothing fades it and it lands on whole pixels; a baked layer may
         // shift it by a fraction of a pixel, hence a pixel off each side.
         if (maskMode_ || alpha < 1 || context != 0 || m.b != 0 || m.c != 0) return;
@@ -331,6 +334,24 @@ void DisplayList::record(const DisplayObject& object, const Matrix& toDevice) {
 void DisplayList::unsettle(const DisplayObject* object) {
     for (auto& item : items_)
         if (item.id == object) item.settled = false;
+}
+
+size_t DisplayList::washAt(const PixelRect& target) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].faded && items_[i].bounds.contains(target)) return i;
+    return items_.size();
+}
+
+DisplayList DisplayList::front(size_t count) const {
+    DisplayList part;
+    part.items_.assign(items_.begin(), items_.begin() + static_cast<long>(std::min(count, items_.size())));
+    part.hasMasks_ = hasMasks_;
+    return part;
+}
+
+void DisplayList::unsettleAsIn(const DisplayList& front) {
+    for (size_t i = 0; i < front.items_.size() && i < items_.size(); ++i)
+        if (!front.items_[i].settled) items_[i].settled = false;
 }
 
 DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect& target) {
