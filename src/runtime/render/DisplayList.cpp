@@ -206,12 +206,16 @@ public:
         a = std::min(a, 1.0);
         Matrix m = toDevice * o.matrix();
         if (flattened(m)) return;
-        // Faded as a group (or not): its items then depend on it.
-        if (o.alpha() < 1) context = fadeContext(context, o);
+        const DisplayObject* fadedBy = fadedBy_;
+        if (o.alpha() < 1) {
+            if (context == 0) fadedBy_ = &o;
+            context = fadeContext(context, o); // faded as a group (or not): its items then depend on it
+        }
         if (o.mask())
             masked(o, m, a, context);
         else
             content(o, m, a, context);
+        fadedBy_ = fadedBy;
     }
 
     void body(const DisplayObject& o, const Matrix& m, double alpha, uint64_t context) {
@@ -275,7 +279,6 @@ private:
         if (g.empty()) return;
         h.add(g);
         DisplayItem& item = push(o, h, g.bounds(), m, alpha, context, true);
-        item.faded = !maskMode_ && o.alpha() < 1 && context == fadeContext(0, o);
         // Opaque only where nothing fades it and it lands on whole pixels; a baked layer may
         // shift it by a fraction of a pixel, hence a pixel off each side.
         if (maskMode_ || alpha < 1 || context != 0 || m.b != 0 || m.c != 0) return;
@@ -319,12 +322,14 @@ private:
         item.key = h.h;
         item.bounds = PixelRect::around(m.transformRect(local), kPad);
         item.vouched = vouched;
+        item.fadedBy = fadedBy_;
         list_.items_.push_back(item);
         return list_.items_.back();
     }
 
     DisplayList& list_;
     bool maskMode_;
+    const DisplayObject* fadedBy_ = nullptr;
 };
 
 void DisplayList::record(const DisplayObject& object, const Matrix& toDevice) {
@@ -337,8 +342,12 @@ void DisplayList::unsettle(const DisplayObject* object) {
 }
 
 size_t DisplayList::washAt(const PixelRect& target) const {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].faded && items_[i].bounds.contains(target)) return i;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DisplayObject* faded = items_[i].fadedBy;
+        if (!faded || !items_[i].bounds.contains(target)) continue;
+        while (i > 0 && items_[i - 1].fadedBy == faded) --i; // its items are painted one after another
+        return i;
+    }
     return items_.size();
 }
 

@@ -66,7 +66,9 @@ struct DisplayItem {
     bool vouched = true;  // false: its key cannot see every change, so it is redrawn each frame
     bool settled = true;  // false: drawn as a stand-in (resampled, coarser raster), redrawn next frame
     bool steady = false;  // drawn the same in the frame before (so its art is rasterised)
-    bool faded = false;   // a shape faded by its own alpha alone (no faded group around it)
+    // The object whose alpha alone fades it, itself or a container it lies in (no faded group
+    // around that one); null when nothing fades it.
+    const DisplayObject* fadedBy = nullptr;
     // A large drawing placed without rotation or fading: where it is opaque can be read off its raster.
     const Drawing* backdrop = nullptr;
     Matrix toDevice;
@@ -83,8 +85,8 @@ public:
     bool hasMasks() const { return hasMasks_; }
     // The item drawing `object` was drawn as a stand-in.
     void unsettle(const DisplayObject* object);
-    // The first item that washes the whole target in a faded colour (the scene-change veil), or
-    // items().size(): a frame under it is kept apart while it fades.
+    // The first item of the first faded object that lies over the whole target (the scene-change
+    // veil, a fading overlay), or items().size(): a frame under it is kept apart while it fades.
     size_t washAt(const PixelRect& target) const;
     // The first `count` items, as the list of a frame of their own.
     DisplayList front(size_t count) const;

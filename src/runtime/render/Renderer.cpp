@@ -146,7 +146,7 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
     else
         damage.addWhole();
     size_t wash = list.washAt(whole);
-    if (wash < list.items().size() && !cutAt(*list.items()[wash].id, stage)) wash = list.items().size();
+    if (wash < list.items().size() && !cutAt(*list.items()[wash].fadedBy, stage)) wash = list.items().size();
     if (wash < list.items().size() || kept.under_)
         damage = drawUnderWash(stage, toDevice, list, wash, kept, std::move(damage));
     else if (!damage.empty())
