@@ -114,14 +114,14 @@ public:
     void forget() { valid_ = underValid_ = false; }
     bool valid() const { return valid_; }
     // Whether a picture of the frame under a wash is kept (while one fades).
-    bool keepsUnder() const { return under_ != nullptr; }
+    bool keepsUnder() const { return underValid_; }
 
 private:
     friend class Renderer;
     DisplayList list_;
     std::shared_ptr<cairo_surface_t> under_; // the frame without the wash and what lies above it
     DisplayList underList_;                  // what under_ holds
-    bool underValid_ = false;
+    bool underValid_ = false;                // under_ holds underList_'s frame (a wash is shown)
     PixelRect target_;
     double scaleX_ = 0, scaleY_ = 0;
     uint32_t color_ = 0;

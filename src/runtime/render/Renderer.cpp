@@ -147,7 +147,7 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
         damage.addWhole();
     size_t wash = list.washAt(whole);
     if (wash < list.items().size() && !cutAt(*list.items()[wash].fadedBy, stage)) wash = list.items().size();
-    if (wash < list.items().size() || kept.under_)
+    if (wash < list.items().size() || kept.underValid_)
         damage = drawUnderWash(stage, toDevice, list, wash, kept, std::move(damage));
     else if (!damage.empty())
         redraw(stage, toDevice, list, damage, StagePaint::WhereItShows);
@@ -220,7 +220,9 @@ void Renderer::redraw(const Stage& stage, const Matrix& toDevice, DisplayList& l
 DamageRegion Renderer::drawUnderWash(const Stage& stage, const Matrix& toDevice, DisplayList& list, size_t wash,
                                      KeptFrame& kept, DamageRegion damage) {
     const PixelRect whole = damage.target();
-    if (!kept.under_) {
+    // Kept from one wash to the next: a fresh surface of the frame's size costs its page faults.
+    if (!kept.under_ || cairo_image_surface_get_width(kept.under_.get()) != whole.width ||
+        cairo_image_surface_get_height(kept.under_.get()) != whole.height) {
         kept.under_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.width, whole.height),
                           cairo_surface_destroy);
         kept.underValid_ = false;
@@ -264,8 +266,7 @@ DamageRegion Renderer::drawUnderWash(const Stage& stage, const Matrix& toDevice,
         }
     }
     kept.underList_ = std::move(under);
-    kept.underValid_ = underDrawn;
-    if (!washed) kept.under_.reset(); // the target now holds all it held
+    kept.underValid_ = underDrawn && washed; // once the wash is gone, the target holds all it held
     return damage;
 }
 
