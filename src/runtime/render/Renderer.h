@@ -35,9 +35,10 @@ public:
     // The stage into an image surface that holds the frame last drawn into it with `kept`:
     // redraws only where this frame differs and tells where (the whole target when `kept` holds
     // nothing valid or the size, scale or stage colour changed); `kept` then holds this frame.
-    // While a faded wash lies over the whole target (the scene-change veil), `kept` also keeps
-    // the picture under it: a frame copies that and draws the wash and what lies above it over
-    // the copy, so the scene under a fading wash is redrawn only where it changes.
+    // While an object faded by its own alpha lies over the whole target (a wash: the scene-change
+    // veil, an advert's overlay), `kept` also keeps the picture under it: a frame copies that and
+    // draws the wash and what lies above it over the copy, so the scene under a fading wash is
+    // redrawn only where it changes.
     DamageRegion drawStage(const Stage& stage, double scaleX, double scaleY, KeptFrame& kept);
     // One object and its children; `toDevice` maps the object's parent space to the target.
     void drawObject(const DisplayObject& object, const Matrix& toDevice, double alpha = 1);
