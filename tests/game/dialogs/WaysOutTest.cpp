@@ -121,7 +121,7 @@ const WayOut kWaysOut[] = {
      [](Game& g) { return tapSimButton(g.h, rt::ads::SIM_VISIT); }, [](Game& g) { return g.linked("https://ads.invalid/"); }},
     {"interstitial-visit",
      [](Game& g) {
-         API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay")); // the finale shows one
+         API::eventListener().send(GameType::NEXT_GAME, StepRegistry::finale(), std::string("stay")); // the finale shows one
          return static_cast<bool>(simButton(g.h, rt::ads::SIM_VISIT));
      },
      [](Game& g) { return tapSimButton(g.h, rt::ads::SIM_VISIT); },
