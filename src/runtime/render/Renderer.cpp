@@ -395,6 +395,9 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
         };
         blit = detail::LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
     } else {
+        // A kept target keeps a large subtree's pixels itself: baking it would redraw all of it in
+        // the frame (and take its share of the art cache) each time something in it changes.
+        if (drawnList_ && coversMuchOfTarget(object, m)) return false;
         auto bounds = [&] { return object.getBounds(&object); };
         auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
             Renderer inner(cr);
@@ -414,6 +417,14 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
         cairo_paint_with_alpha(cr_, alpha);
     cairo_restore(cr_);
     return true;
+}
+
+bool Renderer::coversMuchOfTarget(const DisplayObject& object, const Matrix& m) const {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    const double targetArea =
+        double(cairo_image_surface_get_width(target)) * double(cairo_image_surface_get_height(target));
+    const Rectangle device = m.transformRect(object.getBounds(&object));
+    return device.width * device.height * 4 > targetArea;
 }
 
 void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, double alpha) {

@@ -25,7 +25,8 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 // and every object's own content (paintContent). Objects that are some other object's mask are
 // not drawn themselves. A container whose whole subtree stays the same (children, their
 // placements, alphas, frames, drawings and graphics) is baked once at its device transform and
-// then blitted with its alpha, so a still layer of many drawings costs one blit.
+// then blitted with its alpha, so a still layer of many drawings costs one blit (into a kept
+// frame, only one under a quarter of the target: the target keeps a larger one's pixels itself).
 class Renderer {
 public:
     explicit Renderer(cairo_t* cr) : cr_(cr) {}
@@ -71,6 +72,8 @@ private:
     bool onCutPath(const DisplayObject& object) const;
     void drawChild(const DisplayObject& object, const Matrix& toDevice, double alpha);
     bool drawBakedTree(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
+    // A quarter of the target or more under the object's device bounds.
+    bool coversMuchOfTarget(const DisplayObject& object, const Matrix& objectToDevice) const;
     void drawWithMatrix(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     void drawMasked(const DisplayObject& object, const Matrix& objectToDevice, double alpha);
     // A shape (or a sprite of graphics alone) faded with the alpha in its colours, when that

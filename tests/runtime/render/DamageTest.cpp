@@ -10,6 +10,7 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/DisplayList.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
@@ -294,6 +295,29 @@ TEST(KeptFrame, UnderAFadingLayerEveryChangeShows) {
             target.draw(h.stage());
             EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 1), 0) << name;
         }
+}
+
+// A still subtree over most of a kept target is not baked (the target keeps its pixels); a small
+// one is, and a whole frame bakes both.
+TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
+    rt::RuntimeOptions options;
+    options.stageWidth = kWidth;
+    options.stageHeight = kHeight;
+    rt::testing::Harness h(options);
+    auto pair = [&](double x, double y, double w, double hgt) {
+        auto s = std::make_shared<rt::Sprite>();
+        s->addChild(box(x, y, w, hgt, 0x336699));
+        s->addChild(box(x + w / 4, y + hgt / 4, w / 2, hgt / 2, 0x993366));
+        h.stage().addChild(s);
+    };
+    pair(0, 0, kWidth, kHeight);
+    pair(20, 20, 40, 30);
+    rt::ArtCache::current().clear();
+    KeptTarget target;
+    for (int i = 0; i < 6; ++i) target.kept.forget(), target.draw(h.stage()); // drawn whole each time
+    EXPECT_EQ(rt::ArtCache::current().entries(), 1u) << "the small subtree only";
+    for (int i = 0; i < 6; ++i) rt::renderToSurface(h.stage());
+    EXPECT_EQ(rt::ArtCache::current().entries(), 2u) << "whole frames bake the large one too";
 }
 
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
