@@ -17,9 +17,14 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 #include "steps/GameStep7.h"
+#include "steps/LinkedClasses.h"
+#include "steps/Scenes.h"
 #include "tools/PetHair.h"
 
 namespace {
+
+// The game's classes and scenes, as the program registers them before any library is read.
+const bool registered = (game::registerLinkedClasses(), game::installScenes(), true);
 
 constexpr int kHairs = 200;
 constexpr int kBrushFrame = 8;

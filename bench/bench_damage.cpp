@@ -1,5 +1,6 @@
 // A busy stage (300 still drawings, 20 text fields) drawn into a kept target as the window draws
-// it: nothing changing, one drawing moving, one text changing; and drawn whole for comparison.
+// it: nothing changing, one drawing moving, one text changing, the scene-change veil fading over
+// it; and drawn whole for comparison.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -8,6 +9,7 @@
 
 #include "BusyArt.h"
 
+#include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
@@ -89,6 +91,24 @@ void BM_KeptOneTextChanging(benchmark::State& state) {
     }
 }
 
+// The scene-change veil (a white square far beyond the stage) fading over the still stage.
+void BM_KeptUnderAFadingVeil(benchmark::State& state) {
+    auto& f = fixture();
+    auto veil = std::make_shared<rt::Shape>();
+    veil->graphics().lineStyle(1, 0x000000);
+    veil->graphics().beginFill(0xFFFFFF);
+    veil->graphics().drawRect(-5000, -5000, 10000, 10000);
+    veil->graphics().endFill();
+    f.harness.stage().addChild(veil);
+    int n = 0;
+    for (auto _ : state) {
+        veil->setAlpha(0.95 - (n++ % 90) * 0.01);
+        f.draw();
+    }
+    f.harness.stage().removeChild(veil.get());
+    f.draw();
+}
+
 // Every frame whole through the kept path: what recording and diffing add to a whole frame.
 void BM_KeptForgotten(benchmark::State& state) {
     auto& f = fixture();
@@ -112,6 +132,7 @@ void BM_Whole(benchmark::State& state) {
 BENCHMARK(BM_KeptStill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneDrawingMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneTextChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptUnderAFadingVeil)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptForgotten)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Whole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

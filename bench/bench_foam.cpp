@@ -16,10 +16,15 @@
 #include "runtime/testing/Harness.h"
 #include "steps/GameStep3.h"
 #include "steps/GameStep4.h"
+#include "steps/LinkedClasses.h"
+#include "steps/Scenes.h"
 #include "tools/Bubble.h"
 #include "ui/MathUtils.h"
 
 namespace {
+
+// The game's classes and scenes, as the program registers them before any library is read.
+const bool registered = (game::registerLinkedClasses(), game::installScenes(), true);
 
 
 struct FoamScene {

@@ -1,14 +1,13 @@
 // The built-in player through both passes of the game with a fixed random seed, every frame
 // drawn as the window draws it: into an ARGB surface of the screen's size (--size WIDTHxHEIGHT,
 // 1024x768 by default), the stage stretched to fill it. Prints per scene the median, 95th
-// percentile and worst frame (tick, drawing, and the window's upload and present), and the peak
-// memory. Paced at the frame rate like the window: a run takes as long as playing does. With
+// percentile and worst frame (tick and drawing), and the peak memory. Paced at the frame rate like the window: a run takes as long as playing does. With
 // --kept the surface keeps its frame and each frame redraws only what changed, as the window
 // does (also timed apart: the drawing alone). --verify (with --kept) draws every 10th frame whole
 // as well and counts the pixels that differ.
-// The upload and present are the copies the window's software path makes (the damaged
-// rectangles into the texture, and from it into the window's surface); the display server's own
-// share is not counted. A frame that left out art being made is not shown, as in the window.
+// Without a GPU the window draws straight into its own surface and sends the damaged rectangles
+// to the display server, whose share is not counted here (bench/frame-budget measures the frames
+// in the window too). A frame that left out art being made is not shown, as in the window.
 // Targets: every scene's 95th percentile under 8 ms, no frame over 16 ms, peak under 150 MB.
 #include <cairo.h>
 
@@ -17,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <random>
 #include <string>
@@ -38,11 +36,16 @@
 #include "runtime/text/Fonts.h"
 #include "shell/GameMain.h"
 #include "shell/autoplay/Autoplay.h"
+#include "steps/LinkedClasses.h"
+#include "steps/Scenes.h"
 #include "ui/MathUtils.h"
 
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The game's classes and scenes, as the program registers them before any library is read.
+const bool registered = (game::registerLinkedClasses(), game::installScenes(), true);
 
 std::string sceneName() {
     auto game = game::GameMain::current();
@@ -116,10 +119,7 @@ int main(int argc, char** argv) {
         cairo_t* cr = cairo_create(surface.get());
         rt::Renderer renderer(cr);
         rt::KeptFrame keptFrame;
-        rt::FrameStats stats, drawing, presenting;
-        // The window's texture and its own surface, which the software path copies into.
-        std::vector<unsigned char> texture(static_cast<size_t>(width) * height * 4), screen(texture.size());
-        rt::DamageRegion unshown({0, 0, width, height}); // drawn in frames held back (art missing)
+        rt::FrameStats stats, drawing;
         long held = 0;
         std::vector<std::pair<std::string, std::pair<double, long>>> damagedShare; // by scene: sum, frames
         long frames = 0;
@@ -132,7 +132,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double, std::milli>(1000.0 / stage.frameRate()));
         auto last = Clock::now();
         auto deadline = last;
-        const bool tellSlow = std::getenv("BENCH_SLOW_FRAMES") != nullptr;
+        // BENCH_SLOW_FRAMES=MS tells where each frame slower than MS (16 when empty) went.
+        const char* slowEnv = std::getenv("BENCH_SLOW_FRAMES");
+        const double slowMs = slowEnv && *slowEnv ? std::atof(slowEnv) : 16;
         auto tickStart = last;
         rt::ArtCache::FrameWork drawnArt; // the art counters after the last drawing
         runtime.setTickHook(rt::TickPhase::Timers, "bench-tick", [&] { tickStart = Clock::now(); });
@@ -167,32 +169,19 @@ int main(int argc, char** argv) {
             ++frames;
             cairo_surface_flush(surface.get());
             const auto drawn = Clock::now();
-            for (const rt::PixelRect& r : damage.rects()) unshown.add(r);
             const bool shown = !rt::ArtCache::current().artMissing();
-            if (!shown) {
-                ++held; // the window keeps the last picture up
-            } else if (!unshown.empty()) {
-                const unsigned char* pixels = cairo_image_surface_get_data(surface.get());
-                const int stride = cairo_image_surface_get_stride(surface.get());
-                const rt::DamageRegion uploaded = std::exchange(unshown, rt::DamageRegion({0, 0, width, height}));
-                for (const rt::PixelRect& r : uploaded.rects())
-                    for (int y = r.y; y < r.y + r.height; ++y) {
-                        const size_t at = (static_cast<size_t>(y) * width + r.x) * 4, bytes = static_cast<size_t>(r.width) * 4;
-                        std::memcpy(&texture[at], pixels + static_cast<ptrdiff_t>(y) * stride + r.x * 4, bytes);
-                        std::memcpy(&screen[at], &texture[at], bytes);
-                    }
-            }
+            if (!shown) ++held; // the window keeps the last picture up
             auto now = Clock::now();
             const double ms = std::chrono::duration<double, std::milli>(now - last).count();
             stats.record(sceneName(), ms);
             drawing.record(sceneName(), std::chrono::duration<double, std::milli>(drawn - ticked).count());
-            presenting.record(sceneName(), std::chrono::duration<double, std::milli>(now - drawn).count());
             if (verify && shown && frames % 10 == 0) { // a frame held back is not seen
                 rt::SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
                 cairo_t* wholeCr = cairo_create(whole.get());
                 rt::Renderer(wholeCr).drawStage(stage, scaleX, scaleY);
                 cairo_destroy(wholeCr);
-                const int apart = pixelsApart(surface.get(), whole.get(), 48);
+                // A whole redraw that left out art being made shows less than the kept frame.
+                const int apart = rt::ArtCache::current().artMissing() ? 0 : pixelsApart(surface.get(), whole.get(), 48);
                 if (apart > 0) {
                     std::printf("frame %ld in %s: %d pixels differ from a whole redraw\n", frames, sceneName().c_str(), apart);
                     if (std::getenv("BENCH_VERIFY_DIR")) {
@@ -202,7 +191,7 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            if (tellSlow && ms > 16) {
+            if (slowEnv && ms > slowMs) {
                 auto span = [](Clock::time_point a, Clock::time_point b) {
                     return std::chrono::duration<double, std::milli>(b - a).count();
                 };
@@ -226,12 +215,10 @@ int main(int argc, char** argv) {
         runtime.removeTickHook(rt::TickPhase::Timers, "bench-tick");
         cairo_destroy(cr);
         std::printf("drawn at %dx%d (the stage stretched %.3f x %.3f)\n", width, height, scaleX, scaleY);
-        std::printf("%s frames, tick, drawing, upload and present:\n", kept ? "kept" : "whole");
+        std::printf("%s frames, tick and drawing:\n", kept ? "kept" : "whole");
         stats.print(std::cout);
         std::printf("drawing alone:\n");
         drawing.print(std::cout);
-        std::printf("upload and present alone:\n");
-        presenting.print(std::cout);
         if (kept) std::printf("damaged area, share of the frame on average:\n");
         for (const auto& [scene, share] : damagedShare)
             std::printf("%-28s %5.1f %%\n", scene.c_str(), 100 * share.first / std::max(1L, share.second));

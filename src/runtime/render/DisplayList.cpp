@@ -206,18 +206,16 @@ public:
         a = std::min(a, 1.0);
         Matrix m = toDevice * o.matrix();
         if (flattened(m)) return;
+        const DisplayObject* fadedBy = fadedBy_;
         if (o.alpha() < 1) {
-            // Faded as a group (or not): its items then depend on it.
-            detail::Hasher h;
-            h.add(context);
-            h.add(&o);
-            h.add(o.alpha());
-            context = h.h;
+            if (context == 0) fadedBy_ = &o;
+            context = fadeContext(context, o); // faded as a group (or not): its items then depend on it
         }
         if (o.mask())
             masked(o, m, a, context);
         else
             content(o, m, a, context);
+        fadedBy_ = fadedBy;
     }
 
     void body(const DisplayObject& o, const Matrix& m, double alpha, uint64_t context) {
@@ -226,6 +224,14 @@ public:
     }
 
 private:
+    static uint64_t fadeContext(uint64_t around, const DisplayObject& o) {
+        detail::Hasher h;
+        h.add(around);
+        h.add(&o);
+        h.add(o.alpha());
+        return h.h;
+    }
+
     void content(const DisplayObject& o, const Matrix& m, double alpha, uint64_t context) {
         detail::Hasher h;
         h.add(uint64_t(o.kind()));
@@ -316,12 +322,14 @@ private:
         item.key = h.h;
         item.bounds = PixelRect::around(m.transformRect(local), kPad);
         item.vouched = vouched;
+        item.fadedBy = fadedBy_;
         list_.items_.push_back(item);
         return list_.items_.back();
     }
 
     DisplayList& list_;
     bool maskMode_;
+    const DisplayObject* fadedBy_ = nullptr;
 };
 
 void DisplayList::record(const DisplayObject& object, const Matrix& toDevice) {
@@ -331,6 +339,28 @@ void DisplayList::record(const DisplayObject& object, const Matrix& toDevice) {
 void DisplayList::unsettle(const DisplayObject* object) {
     for (auto& item : items_)
         if (item.id == object) item.settled = false;
+}
+
+size_t DisplayList::washAt(const PixelRect& target) const {
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DisplayObject* faded = items_[i].fadedBy;
+        if (!faded || !items_[i].bounds.contains(target)) continue;
+        while (i > 0 && items_[i - 1].fadedBy == faded) --i; // its items are painted one after another
+        return i;
+    }
+    return items_.size();
+}
+
+DisplayList DisplayList::front(size_t count) const {
+    DisplayList part;
+    part.items_.assign(items_.begin(), items_.begin() + static_cast<long>(std::min(count, items_.size())));
+    part.hasMasks_ = hasMasks_;
+    return part;
+}
+
+void DisplayList::unsettleAsIn(const DisplayList& front) {
+    for (size_t i = 0; i < front.items_.size() && i < items_.size(); ++i)
+        if (!front.items_[i].settled) items_[i].settled = false;
 }
 
 DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect& target) {

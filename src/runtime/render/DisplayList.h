@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
@@ -63,6 +66,9 @@ struct DisplayItem {
     bool vouched = true;  // false: its key cannot see every change, so it is redrawn each frame
     bool settled = true;  // false: drawn as a stand-in (resampled, coarser raster), redrawn next frame
     bool steady = false;  // drawn the same in the frame before (so its art is rasterised)
+    // The object whose alpha alone fades it, itself or a container it lies in (no faded group
+    // around that one); null when nothing fades it.
+    const DisplayObject* fadedBy = nullptr;
     // A large drawing placed without rotation or fading: where it is opaque can be read off its raster.
     const Drawing* backdrop = nullptr;
     Matrix toDevice;
@@ -79,6 +85,13 @@ public:
     bool hasMasks() const { return hasMasks_; }
     // The item drawing `object` was drawn as a stand-in.
     void unsettle(const DisplayObject* object);
+    // The first item of the first faded object that lies over the whole target (the scene-change
+    // veil, a fading overlay), or items().size(): a frame under it is kept apart while it fades.
+    size_t washAt(const PixelRect& target) const;
+    // The first `count` items, as the list of a frame of their own.
+    DisplayList front(size_t count) const;
+    // The items drawn as stand-ins in `front` (made by front()) were drawn so here too.
+    void unsettleAsIn(const DisplayList& front);
     // Where this frame differs from `before`, the frame last drawn into the same target:
     // the old and new bounds of every item added, removed, changed, moved in the painting order
     // or not vouched for, and of every item of `before` that was a stand-in.
@@ -98,12 +111,17 @@ private:
 class KeptFrame {
 public:
     // The target's pixels are lost or unknown: the next frame draws whole.
-    void forget() { valid_ = false; }
+    void forget() { valid_ = underValid_ = false; }
     bool valid() const { return valid_; }
+    // Whether a picture of the frame under a wash is kept (while one fades).
+    bool keepsUnder() const { return underValid_; }
 
 private:
     friend class Renderer;
     DisplayList list_;
+    std::shared_ptr<cairo_surface_t> under_; // the frame without the wash and what lies above it
+    DisplayList underList_;                  // what under_ holds
+    bool underValid_ = false;                // under_ holds underList_'s frame (a wash is shown)
     PixelRect target_;
     double scaleX_ = 0, scaleY_ = 0;
     uint32_t color_ = 0;

@@ -139,54 +139,134 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
 
     const bool sameTarget = kept.valid_ && kept.target_ == whole && kept.scaleX_ == scaleX &&
                             kept.scaleY_ == scaleY && kept.color_ == stage.color();
+    kept.underValid_ = kept.underValid_ && sameTarget;
     DamageRegion damage(whole);
     if (sameTarget)
         damage = list.damageSince(kept.list_, whole);
     else
         damage.addWhole();
-    if (!damage.empty()) {
-        cairo_save(cr_);
-        cairo_identity_matrix(cr_);
-        cairo_new_path(cr_);
-        for (const auto& r : damage.rects()) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-        cairo_clip(cr_);
-        // The stage colour only where some of it may show: not under opaque art drawn first.
-        bool fill = false;
-        for (const auto& r : damage.rects()) {
-            PixelRect opaque = list.opaqueCover(r);
-            if (opaque.empty()) opaque = {r.x, r.y, 0, 0};
-            const PixelRect around[] = {{r.x, r.y, r.width, opaque.y - r.y},
-                                        {r.x, opaque.bottom(), r.width, r.bottom() - opaque.bottom()},
-                                        {r.x, opaque.y, opaque.x - r.x, opaque.height},
-                                        {opaque.right(), opaque.y, r.right() - opaque.right(), opaque.height}};
-            for (const auto& part : around)
-                if (!part.empty()) {
-                    cairo_rectangle(cr_, part.x, part.y, part.width, part.height);
-                    fill = true;
-                }
-        }
-        if (fill) {
-            uint32_t c = stage.color();
-            cairo_save(cr_);
-            cairo_set_source_rgb(cr_, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
-            cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-            cairo_fill(cr_);
-            cairo_restore(cr_);
-        }
-        cull_ = damage.whole() ? nullptr : &damage;
-        masksInFrame_ = list.hasMasks();
-        drawnList_ = &list;
-        for (const auto& child : stage.children()) drawChild(*child, toDevice, 1);
-        cull_ = nullptr;
-        drawnList_ = nullptr;
-        cairo_restore(cr_);
-    }
+    size_t wash = list.washAt(whole);
+    if (wash < list.items().size() && !cutAt(*list.items()[wash].fadedBy, stage)) wash = list.items().size();
+    if (wash < list.items().size() || kept.underValid_)
+        damage = drawUnderWash(stage, toDevice, list, wash, kept, std::move(damage));
+    else if (!damage.empty())
+        redraw(stage, toDevice, list, damage, StagePaint::WhereItShows);
+    cut_ = {};
     kept.list_ = std::move(list);
     kept.target_ = whole;
     kept.scaleX_ = scaleX;
     kept.scaleY_ = scaleY;
     kept.color_ = stage.color();
     kept.valid_ = cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    return damage;
+}
+
+bool Renderer::cutAt(const DisplayObject& at, const Stage& stage) {
+    cut_ = {&at, false, {}};
+    for (auto parent = at.parent(); parent.get() != &stage; parent = parent->parent()) {
+        if (!parent) { // not reached from the stage the way the tree is walked
+            cut_ = {};
+            return false;
+        }
+        cut_.path.push_back(parent.get());
+    }
+    return true;
+}
+
+bool Renderer::onCutPath(const DisplayObject& object) const {
+    return std::find(cut_.path.begin(), cut_.path.end(), &object) != cut_.path.end();
+}
+
+void Renderer::redraw(const Stage& stage, const Matrix& toDevice, DisplayList& list, const DamageRegion& damage,
+                      StagePaint paint) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    for (const auto& r : damage.rects()) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    // The stage colour only where some of it may show: not under opaque art drawn first.
+    bool fill = false;
+    for (const auto& r : paint != StagePaint::None ? damage.rects() : std::vector<PixelRect>{}) {
+        PixelRect opaque = paint == StagePaint::WhereItShows ? list.opaqueCover(r) : PixelRect{};
+        if (opaque.empty()) opaque = {r.x, r.y, 0, 0};
+        const PixelRect around[] = {{r.x, r.y, r.width, opaque.y - r.y},
+                                    {r.x, opaque.bottom(), r.width, r.bottom() - opaque.bottom()},
+                                    {r.x, opaque.y, opaque.x - r.x, opaque.height},
+                                    {opaque.right(), opaque.y, r.right() - opaque.right(), opaque.height}};
+        for (const auto& part : around)
+            if (!part.empty()) {
+                cairo_rectangle(cr_, part.x, part.y, part.width, part.height);
+                fill = true;
+            }
+    }
+    if (fill) {
+        uint32_t c = stage.color();
+        cairo_save(cr_);
+        cairo_set_source_rgb(cr_, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+    cull_ = damage.whole() ? nullptr : &damage;
+    masksInFrame_ = list.hasMasks();
+    drawnList_ = &list;
+    pastCut_ = false;
+    for (const auto& child : stage.children()) drawChild(*child, toDevice, 1);
+    cull_ = nullptr;
+    drawnList_ = nullptr;
+    cairo_restore(cr_);
+}
+
+DamageRegion Renderer::drawUnderWash(const Stage& stage, const Matrix& toDevice, DisplayList& list, size_t wash,
+                                     KeptFrame& kept, DamageRegion damage) {
+    const PixelRect whole = damage.target();
+    // Kept from one wash to the next: a fresh surface of the frame's size costs its page faults.
+    if (!kept.under_ || cairo_image_surface_get_width(kept.under_.get()) != whole.width ||
+        cairo_image_surface_get_height(kept.under_.get()) != whole.height) {
+        kept.under_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, whole.width, whole.height),
+                          cairo_surface_destroy);
+        kept.underValid_ = false;
+    }
+    // The scene under the wash, redrawn where it changed.
+    DisplayList under = list.front(wash);
+    DamageRegion underDamage(whole);
+    if (kept.underValid_)
+        underDamage = under.damageSince(kept.underList_, whole);
+    else
+        underDamage.addWhole();
+    const bool washed = wash < list.items().size();
+    cut_.above = false;
+    if (!washed) cut_ = {}; // the wash is gone: all of the frame is under
+    cairo_t* const target = cr_;
+    cairo_t* underCr = cairo_create(kept.under_.get());
+    cr_ = underCr;
+    // Its stage colour painted whole: it is redrawn seldom, and the cover read off the art's rasters
+    // has left a row of it bare.
+    if (!underDamage.empty()) redraw(stage, toDevice, under, underDamage, StagePaint::Everywhere);
+    cr_ = target;
+    const bool underDrawn = cairo_status(underCr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(underCr);
+    list.unsettleAsIn(under);
+
+    // The target: the scene copied wherever it or what lies over it changed, the rest drawn over it.
+    for (const auto& r : underDamage.rects()) damage.add(r);
+    if (!damage.empty()) {
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        for (const auto& r : damage.rects()) cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+        cairo_clip(cr_);
+        cairo_set_source_surface(cr_, kept.under_.get(), 0, 0);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr_);
+        cairo_restore(cr_);
+        if (washed) {
+            cut_.above = true;
+            redraw(stage, toDevice, list, damage, StagePaint::None);
+        }
+    }
+    kept.underList_ = std::move(under);
+    kept.underValid_ = underDrawn && washed; // once the wash is gone, the target holds all it held
     return damage;
 }
 
@@ -203,6 +283,10 @@ void Renderer::drawChild(const DisplayObject& object, const Matrix& toDevice, do
         return;
     }
     if (!object.visible() || object.isMask()) return;
+    if (cut_.at) {
+        if (&object == cut_.at) pastCut_ = true;
+        if (pastCut_ != cut_.above && !onCutPath(object)) return; // wholly in the other part
+    }
     double a = alpha * object.alpha();
     if (a <= 0) return;
     Matrix m = toDevice * object.matrix();
@@ -217,6 +301,8 @@ void Renderer::drawWithMatrix(const DisplayObject& object, const Matrix& m, doub
     if (flattened(m)) return;
     if (drawingMask_) {
         drawBody(object, m, 1);
+    } else if (cut_.at && onCutPath(object)) {
+        drawBody(object, m, alpha); // cut through: neither baked nor grouped
     } else if (object.mask()) {
         drawMasked(object, m, alpha);
     } else if (drawBakedTree(object, m, alpha)) {
@@ -309,6 +395,9 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
         };
         blit = detail::LayerCache::current().draw(*container, m, sig.hash, signature, drawChild);
     } else {
+        // A kept target keeps a large subtree's pixels itself: baking it would redraw all of it in
+        // the frame (and take its share of the art cache) each time something in it changes.
+        if (drawnList_ && coversMuchOfTarget(object, m)) return false;
         auto bounds = [&] { return object.getBounds(&object); };
         auto draw = [&](cairo_t* cr, const Matrix& toRaster) {
             Renderer inner(cr);
@@ -330,6 +419,14 @@ bool Renderer::drawBakedTree(const DisplayObject& object, const Matrix& m, doubl
     return true;
 }
 
+bool Renderer::coversMuchOfTarget(const DisplayObject& object, const Matrix& m) const {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    const double targetArea =
+        double(cairo_image_surface_get_width(target)) * double(cairo_image_surface_get_height(target));
+    const Rectangle device = m.transformRect(object.getBounds(&object));
+    return device.width * device.height * 4 > targetArea;
+}
+
 void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, double alpha) {
     double scale = deviceScaleOf(m);
     if (scale <= 0) return;
@@ -343,6 +440,7 @@ void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, doub
         return;
     }
     if (!hasOwnContent(object)) return;
+    if (cut_.at && pastCut_ != cut_.above) return; // a container cut through paints its own content under
     cairo_save(cr_);
     if (alpha < 1) cairo_push_group(cr_);
     setMatrix(cr_, m);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "runtime/core/Application.h"
 #include "runtime/core/Error.h"
@@ -160,14 +161,17 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
         renderer_ = nullptr;
     }
     if (!renderer_) {
-        // The software renderer's window surface would otherwise try GL again to back itself.
+        // The window's surface would otherwise try GL again to back itself.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        // The dummy and some virtual drivers have no accelerated renderer.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = true;
+#ifdef __EMSCRIPTEN__
+        // The page's framebuffer is the canvas, sent whole however it is drawn.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
     }
-    if (!renderer_) {
+    if (software_ ? !renderer_ && !SDL_GetWindowSurface(window_) : !renderer_) {
         std::string why = SDL_GetError();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw Error("cannot draw into the window: " + why);
@@ -187,7 +191,7 @@ Window::Window(Runtime& runtime, WindowOptions options) : runtime_(runtime) {
     runtime_.setTickHook(TickPhase::Draw, hookKey_, [this] { draw(); });
     // Art made ahead at the scale the frames will show it at, the first frame's before it.
     int outputWidth = 0, outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) == 0 && outputWidth > 0 && outputHeight > 0)
+    if (outputSize(outputWidth, outputHeight))
         ArtCache::current().setStageScale(static_cast<double>(outputWidth) / stage.stageWidth(),
                                           static_cast<double>(outputHeight) / stage.stageHeight());
     ArtCache::current().prefetchFiles(true); // the idle time between frames bakes art ahead
@@ -312,8 +316,11 @@ void Window::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: app.exit(); break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            exposed_ = true;
+            screenResized_ = true; // the window's surface is made anew: what it held is gone
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (app.active()) app.deactivate();
             break;
@@ -405,29 +412,73 @@ void Window::handleKey(const SDL_Event& event, bool down) {
         runtime_.application().keyUp(code, ch);
 }
 
+bool Window::outputSize(int& width, int& height) const {
+    if (renderer_) {
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    } else if (SDL_Surface* screen = SDL_GetWindowSurface(window_)) {
+        width = screen->w;
+        height = screen->h;
+    } else {
+        return false;
+    }
+    return width > 0 && height > 0;
+}
+
+bool Window::prepareTarget() {
+    if (renderer_) {
+        int w = 0, h = 0;
+        if (!outputSize(w, h)) return false;
+        if (texture_ && w == textureWidth_ && h == textureHeight_) return true;
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        newTarget(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), w, h);
+        if (!texture_) warn(std::string("window: no texture: ") + SDL_GetError());
+        return texture_ != nullptr;
+    }
+    // The window's own surface, made anew after a change of size.
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) {
+        if (!drawFailing_) warn(std::string("window: no surface: ") + SDL_GetError());
+        drawFailing_ = true;
+        return false;
+    }
+    if (screen == screen_ && screen->pixels == screenPixels_ && screen->w == textureWidth_ &&
+        screen->h == textureHeight_ && !screenResized_)
+        return true;
+    screen_ = screen;
+    screenPixels_ = screen->pixels;
+    screenResized_ = false;
+    const int w = screen->w, h = screen->h;
+    // Drawn straight into it where its pixels are laid out as cairo's (X's 32-bit visuals ignore
+    // the alpha byte); else into a surface of our own, copied over.
+    const Uint32 format = screen->format->format;
+    inPlace_ = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && !SDL_MUSTLOCK(screen) &&
+               screen->pitch == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    newTarget(inPlace_ ? cairo_image_surface_create_for_data(static_cast<unsigned char*>(screen->pixels),
+                                                             CAIRO_FORMAT_ARGB32, w, h, screen->pitch)
+                       : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h),
+              w, h);
+    return true;
+}
+
+void Window::newTarget(cairo_surface_t* surface, int width, int height) {
+    if (surface_) cairo_surface_destroy(surface_);
+    surface_ = surface;
+    textureWidth_ = width;
+    textureHeight_ = height;
+    kept_.forget();
+    unshown_ = DamageRegion({0, 0, width, height});
+    exposed_ = true;
+}
+
 void Window::draw() {
     syncDisplayState();
     syncCursor();
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    if (!texture_ || w != textureWidth_ || h != textureHeight_) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (surface_) cairo_surface_destroy(surface_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        textureWidth_ = w;
-        textureHeight_ = h;
-        kept_.forget();
-        unshown_ = DamageRegion({0, 0, w, h});
-        if (!texture_) {
-            warn(std::string("window: no texture: ") + SDL_GetError());
-            return;
-        }
-    }
+    if (!prepareTarget()) return;
     const Stage& stage = runtime_.stage();
     cairo_t* cr = cairo_create(surface_);
-    DamageRegion damage = Renderer(cr).drawStage(stage, static_cast<double>(w) / stage.stageWidth(),
-                                                 static_cast<double>(h) / stage.stageHeight(), kept_);
+    DamageRegion damage = Renderer(cr).drawStage(stage, static_cast<double>(textureWidth_) / stage.stageWidth(),
+                                                 static_cast<double>(textureHeight_) / stage.stageHeight(), kept_);
     cairo_destroy(cr);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         // A failed paint leaves cairo's target in error for good: start afresh next frame
@@ -435,39 +486,58 @@ void Window::draw() {
         if (!drawFailing_)
             warn(std::string("window: drawing failed: ") + cairo_status_to_string(cairo_surface_status(surface_)));
         drawFailing_ = true;
-        kept_.forget();
-        cairo_surface_destroy(surface_);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, textureWidth_, textureHeight_);
+        screen_ = nullptr;
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
         return;
     }
     drawFailing_ = false;
     ++framesDrawn_;
     cairo_surface_flush(surface_);
-    const auto* pixels = cairo_image_surface_get_data(surface_);
-    const int stride = cairo_image_surface_get_stride(surface_);
     for (const PixelRect& r : damage.rects()) unshown_.add(r);
     // Art left out while the prefetch thread makes it: the picture on the screen stays a frame longer.
     if (ArtCache::current().artMissing()) return;
     if (unshown_.empty() && !exposed_) return; // the same picture is already on the screen
+    if (renderer_)
+        presentThroughTexture();
+    else
+        presentWindowSurface();
+    exposed_ = false;
+    unshown_ = DamageRegion({0, 0, textureWidth_, textureHeight_});
+    ++framesPresented_;
+}
+
+// A texture the renderer draws whole: an accelerated renderer's back buffer is undefined after
+// a present.
+void Window::presentThroughTexture() {
+    const auto* pixels = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
     for (const PixelRect& r : unshown_.rects()) {
         SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(texture_, &rect, pixels + static_cast<ptrdiff_t>(r.y) * stride + r.x * 4, stride);
     }
-    if (software_ && !exposed_) {
-        // The software renderer draws into the window's own surface, which keeps the last picture:
-        // only the changed rectangles need copying.
-        for (const PixelRect& r : unshown_.rects()) {
-            SDL_Rect rect{r.x, r.y, r.width, r.height};
-            SDL_RenderCopy(renderer_, texture_, &rect, &rect);
-        }
-    } else {
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    }
-    exposed_ = false;
-    unshown_ = DamageRegion({0, 0, textureWidth_, textureHeight_});
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
-    ++framesPresented_;
+}
+
+// The window's surface keeps the last picture: only the changed rectangles are sent, unless the
+// window was uncovered.
+void Window::presentWindowSurface() {
+    std::vector<SDL_Rect> rects;
+    if (exposed_) rects.push_back({0, 0, textureWidth_, textureHeight_});
+    else
+        for (const PixelRect& r : unshown_.rects()) rects.push_back({r.x, r.y, r.width, r.height});
+    if (!inPlace_) {
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(surface_), textureWidth_,
+                                                               textureHeight_, 32, cairo_image_surface_get_stride(surface_),
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (ours) {
+            for (SDL_Rect r : rects) SDL_BlitSurface(ours, &r, screen_, &r);
+            SDL_FreeSurface(ours);
+        }
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) screenResized_ = true;
 }
 
 } // namespace rt

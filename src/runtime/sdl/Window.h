@@ -14,6 +14,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Cursor;
+struct SDL_Surface;
 union SDL_Event;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -69,6 +70,7 @@ public:
     // A point in window coordinates (as SDL reports the mouse) on the stage.
     Point toStage(double windowX, double windowY) const;
     SDL_Window* sdlWindow() const { return window_; }
+    // Drawn by the CPU into the window's own surface (no GPU), not through a renderer.
     bool softwareRenderer() const { return software_; }
     unsigned long framesDrawn() const { return framesDrawn_; }
     // Frames sent to the screen: a frame that damages nothing is not.
@@ -80,6 +82,12 @@ private:
     void handleKey(const SDL_Event& event, bool down);
     bool returnsFromOutside();
     void draw();
+    bool outputSize(int& width, int& height) const;
+    // The surface frames are drawn into, made anew when the window's size or surface changed.
+    bool prepareTarget();
+    void newTarget(cairo_surface_t* surface, int width, int height);
+    void presentThroughTexture();
+    void presentWindowSurface();
     void syncDisplayState();
     void applyFullscreen(bool on);
     void syncCursor();
@@ -87,7 +95,11 @@ private:
     Runtime& runtime_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Texture* texture_ = nullptr;         // with an accelerated renderer
+    SDL_Surface* screen_ = nullptr;         // else the window's own surface
+    void* screenPixels_ = nullptr;
+    bool screenResized_ = false;
+    bool inPlace_ = false;                  // surface_ draws straight into screen_'s pixels
     cairo_surface_t* surface_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     SDL_Cursor* handCursor_ = nullptr;

@@ -10,6 +10,7 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/render/ArtCache.h"
 #include "runtime/render/DisplayList.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
@@ -230,6 +231,94 @@ std::string backdropName(const ::testing::TestParamInfo<Backdrop>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Under, DamagedFrames,
                          ::testing::Values(Backdrop::StageColour, Backdrop::OpaqueShape, Backdrop::Drawing), backdropName);
+
+// The scene-change veil: a white square far larger than the stage, outlined.
+std::shared_ptr<rt::DisplayObject> veil() {
+    auto s = std::make_shared<rt::Shape>();
+    s->graphics().lineStyle(1, 0x000000);
+    s->graphics().beginFill(0xFFFFFF);
+    s->graphics().drawRect(-5000, -5000, 10000, 10000);
+    s->graphics().endFill();
+    return s;
+}
+
+// An advert's overlay: a backdrop over the stage and a card on it, faded as one.
+std::shared_ptr<rt::DisplayObject> overlay() {
+    auto s = std::make_shared<rt::Sprite>();
+    s->addChild(box(0, 0, kWidth, kHeight, 0x202040));
+    s->addChild(box(60, 50, 120, 90, 0xF0F0F0));
+    return s;
+}
+
+// Under a fading veil or overlay the picture under it is kept apart and the fading layer blended
+// over a copy: every change under it, over it (a shape on top) and its going away still show as a
+// whole redraw would.
+TEST(KeptFrame, UnderAFadingLayerEveryChangeShows) {
+    for (const auto& make : {veil, overlay})
+        for (const auto& change : kChanges) {
+            rt::RuntimeOptions options;
+            options.stageWidth = kWidth;
+            options.stageHeight = kHeight;
+            rt::testing::Harness h(options);
+            Scene scene(h.stage(), Backdrop::Drawing);
+            // Cut inside a container, as the game's veil lies in its document clip, with a sibling over it.
+            auto top = std::make_shared<rt::Sprite>();
+            h.stage().addChild(top);
+            auto shade = make();
+            top->addChild(box(5, 5, 30, 30, 0x0000FF));
+            top->addChild(shade);
+            auto over = box(180, 150, 40, 30, 0xFF00FF);
+            top->addChild(over);
+            const std::string name = std::string(make == veil ? "veil, " : "overlay, ") + change.name;
+            KeptTarget target;
+            double alpha = 0.7;
+            auto fade = [&] {
+                alpha -= 0.05;
+                shade->setAlpha(alpha);
+                over->setX(over->x() - 3);
+            };
+            for (int i = 0; i < 6; ++i) fade(), target.draw(h.stage());
+            EXPECT_TRUE(target.kept.keepsUnder()) << name;
+
+            change.apply(scene, h.stage());
+            fade();
+            EXPECT_TRUE(target.draw(h.stage()).whole()) << name;
+            EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 48), 0) << name;
+            for (int i = 0; i < 6; ++i) fade(), target.draw(h.stage());
+            EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 1), 0) << name;
+
+            top->removeChild(shade.get());
+            target.draw(h.stage());
+            EXPECT_FALSE(target.kept.keepsUnder()) << name;
+            EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 1), 0) << name;
+            over->setX(over->x() - 3);
+            target.draw(h.stage());
+            EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 1), 0) << name;
+        }
+}
+
+// A still subtree over most of a kept target is not baked (the target keeps its pixels); a small
+// one is, and a whole frame bakes both.
+TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
+    rt::RuntimeOptions options;
+    options.stageWidth = kWidth;
+    options.stageHeight = kHeight;
+    rt::testing::Harness h(options);
+    auto pair = [&](double x, double y, double w, double hgt) {
+        auto s = std::make_shared<rt::Sprite>();
+        s->addChild(box(x, y, w, hgt, 0x336699));
+        s->addChild(box(x + w / 4, y + hgt / 4, w / 2, hgt / 2, 0x993366));
+        h.stage().addChild(s);
+    };
+    pair(0, 0, kWidth, kHeight);
+    pair(20, 20, 40, 30);
+    rt::ArtCache::current().clear();
+    KeptTarget target;
+    for (int i = 0; i < 6; ++i) target.kept.forget(), target.draw(h.stage()); // drawn whole each time
+    EXPECT_EQ(rt::ArtCache::current().entries(), 1u) << "the small subtree only";
+    for (int i = 0; i < 6; ++i) rt::renderToSurface(h.stage());
+    EXPECT_EQ(rt::ArtCache::current().entries(), 2u) << "whole frames bake the large one too";
+}
 
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
     rt::RuntimeOptions options;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cairo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/sdl/Window.h"
 #include "runtime/testing/Harness.h"
 #include "support/ScopedEnv.h"
@@ -149,6 +152,59 @@ TEST_F(WindowTest, AStillPictureIsNotSentAgainUntilItChangesOrTheWindowIsUncover
     windowEvent(SDL_WINDOWEVENT_EXPOSED);
     h.tick();
     EXPECT_EQ(window->framesPresented(), 3u);
+}
+
+// Pixels of the window's own surface and of a whole redraw at its size apart by more than one
+// level in a colour channel (the window's surface may have no alpha).
+int apartFromAWholeRedraw(SDL_Window* sdl, const rt::Stage& stage) {
+    SDL_Surface* screen = SDL_GetWindowSurface(sdl);
+    if (!screen || SDL_BYTESPERPIXEL(screen->format->format) != 4) return -1;
+    rt::SurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen->w, screen->h));
+    cairo_t* cr = cairo_create(whole.get());
+    rt::Renderer(cr).drawStage(stage, double(screen->w) / stage.stageWidth(), double(screen->h) / stage.stageHeight());
+    cairo_destroy(cr);
+    cairo_surface_flush(whole.get());
+    int apart = 0;
+    for (int y = 0; y < screen->h; ++y)
+        for (int x = 0; x < screen->w; ++x) {
+            const Uint32 shown = static_cast<const Uint32*>(screen->pixels)[y * screen->pitch / 4 + x];
+            const uint32_t drawn = reinterpret_cast<const uint32_t*>(
+                cairo_image_surface_get_data(whole.get()) + y * cairo_image_surface_get_stride(whole.get()))[x];
+            Uint8 r, g, b;
+            SDL_GetRGB(shown, screen->format, &r, &g, &b);
+            const int channels[][2] = {{r, int(drawn >> 16 & 255)}, {g, int(drawn >> 8 & 255)}, {b, int(drawn & 255)}};
+            bool differs = false;
+            for (const auto& c : channels) differs = differs || std::abs(c[0] - c[1]) > 1;
+            apart += differs;
+        }
+    return apart;
+}
+
+// Drawn into the window's own surface, changed rectangles only: after a move, a removal and a
+// new size, what the window shows is what a whole redraw shows.
+TEST_F(WindowTest, ShowsWhatAWholeRedrawShowsAfterChangesAndANewSize) {
+    auto box = std::make_shared<rt::Shape>();
+    box->graphics().beginFill(0x3366cc);
+    box->graphics().drawRect(0, 0, 120, 80);
+    h.add(box);
+    auto dot = std::make_shared<rt::Shape>();
+    dot->graphics().beginFill(0xcc3333);
+    dot->graphics().drawCircle(600, 400, 50);
+    h.add(dot);
+    h.tick();
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0) << "first frame";
+    box->setX(300);
+    box->setY(200);
+    h.tick();
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0) << "moved";
+    h.stage().removeChild(dot.get());
+    h.tick();
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0) << "removed";
+    SDL_SetWindowSize(window->sdlWindow(), 300, 250);
+    h.tick();
+    box->setX(100);
+    h.tick();
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0) << "a new size";
 }
 
 TEST_F(WindowTest, KeysFocusAndCloseReachTheApplication) {
