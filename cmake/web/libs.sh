@@ -20,8 +20,9 @@ export EM_PKG_CONFIG_PATH=$PKG_CONFIG_LIBDIR # emconfigure sets PKG_CONFIG_PATH 
 # The game throws and catches C++ exceptions, some through yaml-cpp: wasm's own exceptions.
 export CFLAGS="-O2 -pthread" CXXFLAGS="-O2 -pthread -fwasm-exceptions"
 # Only configure checks link (the libraries are archives): unoptimised and without assertions, a
-# check's link takes half the time and needs no debug build of emcc's libc.
-export CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib -pthread -O0 -sASSERTIONS=0"
+# check's link takes half the time and needs no debug build of emcc's libc; with wasm exceptions,
+# C checks link the same libc++ as the game.
+export CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib -pthread -fwasm-exceptions -O0 -sASSERTIONS=0"
 CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$PREFIX"
   -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX")
 CONFIGURE_ARGS=(--host=wasm32-unknown-emscripten --prefix="$PREFIX" --disable-shared --enable-static)
@@ -74,10 +75,10 @@ patch_once() { # folder patch
   [ -e "$stamp" ] || { patch -p1 -d "$1" <"$2" && touch "$stamp"; }
 }
 
-zlib() {
+zlib() { # its configure links with CFLAGS alone
   local s
   s=$(fetch zlib)
-  cd "$s" && emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j"$JOBS" libz.a && make install
+  cd "$s" && CFLAGS="$CFLAGS -fwasm-exceptions" emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j"$JOBS" libz.a && make install
 }
 libpng() {
   local s
@@ -240,12 +241,8 @@ pango() { # the libraries only (its tools do not link statically); fontconfig wo
 }
 
 # emcc's own system libraries (libc, libc++ with threads and wasm exceptions...) are built on first
-# use into EM_CACHE, under a lock: once, up front, for a C and a C++ program, before the builds
-# that would otherwise queue on it.
-warm_cache() {
-  fresh warm && echo 'int main(){return 0;}' >w.c && emcc $CFLAGS $LDFLAGS w.c -o c.js &&
-    em++ $CXXFLAGS $LDFLAGS -x c++ w.c -o cpp.js
-}
+# use into EM_CACHE, under a lock: once, up front, before the builds that would queue on it.
+warm_cache() { fresh warm && echo 'int main(){return 0;}' >w.c && emcc $CFLAGS $LDFLAGS w.c -o w.js; }
 
 # What each step needs built before it; every library needs the sources and emcc's own libraries.
 declare -A needs=([sources]="" [warm_cache]="" [libpng]=zlib [freetype]=libpng [sdl2mixer]=sdl2 [harfbuzz]=freetype
@@ -258,6 +255,8 @@ if [ $# -gt 2 ]; then # named steps only
   for step in "${@:3}"; do [ "$step" = sources ] || order+=("$step"); done
 fi
 SLOTS=${PUPPY_WEB_SLOTS:-3} # steps at once: configure scripts mostly keep one core busy
+# glib's meson checks run one at a time and are the longest chain: the others yield the cores to it
+chain=" pcre2 glib pango "
 
 declare -A done=() running=() started=()
 pending=()
@@ -278,7 +277,10 @@ while :; do
     for step in "${pending[@]}"; do
       if [ ${#running[@]} -lt "$SLOTS" ] && ready "$step"; then
         # a step fails when its last command does (each is one chain), as in a condition
-        ("$step" || exit) >"$WORK/logs/$step.log" 2>&1 &
+        (
+          [[ $chain == *" $step "* ]] || renice -n 10 "$BASHPID" >/dev/null
+          "$step" || exit
+        ) >"$WORK/logs/$step.log" 2>&1 &
         running[$!]=$step
         started[$step]=$(date +%s)
       else
