@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     rt::RuntimeOptions options;
     options.virtualClock = false;
     rt::Runtime runtime(options);
-    rt::Settings::install(runtime, rt::Settings::load("", true));
+    rt::Settings::install(rt::Settings::load("", true));
     corvane::DesktopDevicePlugin::install();
     auto holder = std::make_shared<rt::Sprite>();
     runtime.stagePtr()->addChild(holder);

@@ -5,6 +5,9 @@
 // transforms); the "Moving" pair turns every drawing a little each frame, so nothing is baked
 // exactly: the renderer blits rasters of rotation steps, made as the drawings turn.
 // BENCH_ART_MB sets the art cache's bound (MB); BENCH_SNAPSHOTS=DIR keeps the last moving frame.
+// --verify compares a turning frame with the exact picture instead of timing.
+// memMs is the frame's time getting and giving back rasters' pixel memory. "Backdrops" changes
+// scenes whose large art is made ahead on the prefetch thread, with that memory reused and without.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -12,7 +15,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -22,6 +28,7 @@
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
+#include "runtime/render/RasterMemory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/testing/Harness.h"
 #if __has_include("runtime/text/TextField.h")
@@ -156,16 +163,121 @@ void BM_RendererMoving(benchmark::State& state) {
     auto& f = fixture();
     cairo_t* cr = cairo_create(f.target.get());
     double turn = 0;
+    const double memoryMs = rt::RasterMemory::msOnThisThread();
     for (auto _ : state) {
         turnDrawings(f, turn += 0.7);
         rt::Renderer(cr).drawStage(f.harness.stage());
         cairo_surface_flush(f.target.get());
     }
+    state.counters["memMs"] = (rt::RasterMemory::msOnThisThread() - memoryMs) / double(state.iterations());
     writeSnapshot(f, "moving-renderer.png");
     drawDirect(f, cr, turn);
     writeSnapshot(f, "moving-direct.png");
     turnDrawings(f, 0);
     state.counters["artMB"] = rt::ArtCache::current().bytes() / double(1 << 20);
+    cairo_destroy(cr);
+}
+
+// Scenes' backdrops made ahead on the prefetch thread and dropped once their scene has ended, as
+// in the window (two 3 MB rasters each, a scene change per iteration). The time is the frames'
+// thread's getting and giving back pixel memory, with and without reusing the dropped ones'.
+void backdropsAhead(benchmark::State& state, bool reuse) {
+    rt::RasterMemory::setRecycling(reuse);
+    rt::testing::Harness harness;
+    const std::string path = (std::filesystem::temp_directory_path() / "bench-backdrop.svg").string();
+    std::ofstream(path) << bench::kBusyArt;
+    auto& cache = rt::ArtCache::current();
+    const double scale = 12;
+    cache.setStageScale(scale, scale);
+    cache.prefetchFiles(true);
+    std::vector<std::shared_ptr<const rt::SvgDocument>> shown(2);
+    size_t scene = 0;
+    for (auto _ : state) {
+        const double before = rt::RasterMemory::msOnThisThread();
+        shown[scene++ % shown.size()] = rt::SvgDocument::load(path); // the scene before last ends
+        cache.prepare({{shown[(scene - 1) % shown.size()], ""}});
+        cache.waitForPrefetch();
+        cache.beginFrame(scale, scale);
+        state.SetIterationTime((rt::RasterMemory::msOnThisThread() - before) / 1e3);
+    }
+    cache.prefetchFiles(false);
+    std::filesystem::remove(path);
+    rt::RasterMemory::setRecycling(true);
+}
+void BM_BackdropsAhead(benchmark::State& state) { backdropsAhead(state, true); }
+void BM_BackdropsAheadNoReuse(benchmark::State& state) { backdropsAhead(state, false); }
+
+// The moving stage drawn exactly: every drawing rendered from its file at its own transform.
+void drawExact(Fixture& f, cairo_t* cr, double turn) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (const auto& p : f.placed) {
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, p.x, p.y);
+        cairo_rotate(cr, (p.rotation + turn) * M_PI / 180);
+        cairo_scale(cr, p.scale, p.scale);
+        cairo_push_group(cr);
+        f.art->render(cr);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, p.alpha);
+    }
+    auto& stage = f.harness.stage();
+    for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
+        auto t = stage.getChildAt(i);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, t->x(), t->y());
+        t->paintContent(cr, 1);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(cairo_get_target(cr));
+}
+
+// Pixels with a channel further apart than `tolerance`, and the farthest apart any channel is.
+std::pair<int, int> pixelsApart(cairo_surface_t* a, cairo_surface_t* b, int tolerance) {
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    int apart = 0, farthest = 0;
+    for (int y = 0; y < h; ++y) {
+        auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+        auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+        for (int x = 0; x < w; ++x) {
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((p[x] >> shift) & 255) - int((q[x] >> shift) & 255)));
+            apart += worst > tolerance;
+            farthest = std::max(farthest, worst);
+        }
+    }
+    return {apart, farthest};
+}
+
+// --verify: turning frames as the moving case draws them, the last one compared with the exact
+// picture, beside the baseline's (the bucket rasters resampled).
+void verifyMoving() {
+    auto& f = fixture();
+    cairo_t* cr = cairo_create(f.target.get());
+    double turn = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        turnDrawings(f, turn += 0.7);
+        rt::Renderer(cr).drawStage(f.harness.stage());
+    }
+    cairo_surface_flush(f.target.get());
+    rt::SurfacePtr exact(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768));
+    rt::SurfacePtr direct(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1024, 768));
+    cairo_t* exactCr = cairo_create(exact.get());
+    drawExact(f, exactCr, turn);
+    cairo_destroy(exactCr);
+    cairo_t* directCr = cairo_create(direct.get());
+    drawDirect(f, directCr, turn);
+    cairo_destroy(directCr);
+    const auto [renderer, rendererWorst] = pixelsApart(f.target.get(), exact.get(), 48);
+    const auto [baseline, baselineWorst] = pixelsApart(direct.get(), exact.get(), 48);
+    std::printf("moving frame against the exact picture: renderer %d pixels apart (farthest %d), direct Cairo %d "
+                "(farthest %d)\n",
+                renderer, rendererWorst, baseline, baselineWorst);
+    if (const char* dir = std::getenv("BENCH_SNAPSHOTS")) cairo_surface_write_to_png(exact.get(), (std::string(dir) + "/moving-exact.png").c_str());
+    turnDrawings(f, 0);
     cairo_destroy(cr);
 }
 
@@ -181,6 +293,8 @@ BENCHMARK(BM_RendererStage)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 BENCHMARK(BM_DirectCairo)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RendererMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DirectCairoMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BackdropsAhead)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BackdropsAheadNoReuse)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the medians to print the ratio after the run.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -199,7 +313,19 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    bool verify = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--verify") {
+            verify = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
+    if (verify) {
+        verifyMoving();
+        return 0;
+    }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto report = [&](const char* what, const char* renderer, const char* direct, const char* targets) {
@@ -209,7 +335,14 @@ int main(int argc, char** argv) {
                         d->second, r->second / d->second, targets);
     };
     report("still", "BM_RendererStage", "BM_DirectCairo", " (targets: < 8 ms, < 1.3)");
-    report("moving", "BM_RendererMoving", "BM_DirectCairoMoving", "");
+    report("moving", "BM_RendererMoving", "BM_DirectCairoMoving", " (target: < 8 ms)");
+    auto memory = [&](const char* name) {
+        auto found = reporter.medianMs.find(name);
+        return found != reporter.medianMs.end() ? found->second : -1;
+    };
+    if (memory("BM_BackdropsAhead") >= 0 && memory("BM_BackdropsAheadNoReuse") >= 0)
+        std::printf("frames' thread getting and giving back pixel memory per scene change: %.3f ms reused, %.3f ms not\n",
+                    memory("BM_BackdropsAhead"), memory("BM_BackdropsAheadNoReuse"));
     benchmark::Shutdown();
     return 0;
 }

@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         options.product.settingsFile = std::string(PUPPY_SOURCE_DIR) + "/config/settings.json";
         rt::Runtime runtime(options);
         rt::ensureFontConfig();
-        rt::Settings::install(runtime, rt::Settings::load(options.product.settingsFile));
+        rt::Settings::install(rt::Settings::load(options.product.settingsFile));
         rt::ArtCache::current().setByteBudget(static_cast<size_t>(rt::Settings::current().number(
                                                   rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb))
                                               << 20);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                    static_cast<std::streamsize>(size));
     try {
         auto settings = rt::Settings::load(file, false);
-        rt::Settings::install(world.runtime(), settings);
+        rt::Settings::install(settings);
     } catch (const rt::SettingsError&) {
     }
     world.forgetLog();

@@ -64,7 +64,7 @@ void openLog(rt::Runtime& runtime, const app::Options& options) {
 // Settings and the sound backend: SDL_mixer in the window, the fake backend headless (no device is
 // needed there, and its sounds end on the virtual clock).
 void setUpPlatform(rt::Runtime& runtime, bool withSoundDevice) {
-    rt::Settings::install(runtime, rt::Settings::loadOrExit(runtime.product().settingsFile));
+    rt::Settings::install(rt::Settings::loadOrExit(runtime.product().settingsFile));
     const double artMb = rt::Settings::current().number(rt::Settings::ART_CACHE_MB, rt::ArtCache::kDefaultBudgetMb);
     if (std::isfinite(artMb)) rt::ArtCache::current().setByteBudget(static_cast<size_t>(std::clamp(artMb, 8.0, 4096.0)) << 20);
     const double textMb = rt::Settings::current().number(rt::Settings::TEXT_CACHE_MB, rt::TextLayouts::kDefaultBudgetMb);

@@ -1,6 +1,7 @@
 #include "steps/LinkedClasses.h"
 
 #include "runtime/assets/ClassRegistry.h"
+#include "corvane/banner/CorvaneBannerSlot.h"
 #include "dialogs/LeaveUi.h"
 #include "dialogs/PrivacyBottomBar.h"
 #include "dialogs/PrivacyPolicy.h"
@@ -74,6 +75,7 @@ void registerLinkedClasses() {
     add<Waterstain>("Waterstain");
     add<DressControllerPanel>("DressControllerPanel");
     add<Heart>("Heart");
+    corvane::CorvaneBannerSlot::registerClass();
 }
 
 } // namespace game

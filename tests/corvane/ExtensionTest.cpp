@@ -134,29 +134,58 @@ TEST(DesktopDevicePluginTest, InstalledPluginAnswersThroughTheWrapper) {
     rt::ExtensionRegistry::remove(CorvaneExtension::EXT_CONTEXT_ID);
 }
 
-// The browser's id: random, made once and kept; a damaged file gets a new one, a lost one an error.
-TEST(BrowserDevicePluginTest, VendorIdIsMadeOnceAndKept) {
+// One id for a player wherever no machine id is read: the browser's is the desktop's stored one.
+// A player of an earlier browser version keeps the id it wrote into a file of its own.
+TEST(BrowserDevicePluginTest, ThePlayersOneStoredIdKeptFromRunToRun) {
     rt::testing::TempDir dir;
-    const fs::path file = dir.path() / "private" / "device-id";
-    auto id = [](const fs::path& at) {
-        return rt::extensionText(BrowserDevicePlugin(at).call("deviceUniqueId", {std::string("vendor")}));
+    auto onARun = [&](const std::string& player, const std::string& platform) {
+        rt::testing::Harness h;
+        const fs::path storage = dir.path() / player;
+        rt::StorageRoots::current().setOverride(rt::StorageRoot::Private, storage);
+        const rt::ExtensionValue vendor = std::string("vendor");
+        if (platform == "browser") return rt::extensionText(BrowserDevicePlugin(storage / "device-id").call("deviceUniqueId", {vendor}));
+        return rt::extensionText(DesktopDevicePlugin({dir.path() / "no-machine-id"}, "u").call("deviceUniqueId", {vendor}));
     };
-    const std::string first = id(file);
-    EXPECT_EQ(first.size(), 64u);
-    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(first, id(file));
-    EXPECT_NE(first, id(dir.path() / "elsewhere"));
+    const std::string first = onARun("a", "browser");
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    EXPECT_EQ(onARun("a", "browser"), first);
+    EXPECT_EQ(onARun("a", "desktop"), first);
+    EXPECT_NE(onARun("b", "browser"), first);
 
-    std::ofstream(file) << "not an id";
-    const std::string replaced = id(file);
-    EXPECT_NE(replaced, first);
-    EXPECT_EQ(replaced, id(file));
+    const std::string earlier(64, 'c');
+    struct Case {
+        const char* player;
+        std::string oldFile;
+        bool kept;
+    };
+    for (const Case& c : {Case{"with-old-id", earlier, true}, Case{"damaged", "not an id", false},
+                          Case{"short", earlier.substr(1), false}, Case{"upper-case", std::string(64, 'C'), false}}) {
+        fs::create_directories(dir.path() / c.player);
+        std::ofstream(dir.path() / c.player / "device-id") << c.oldFile;
+        const std::string id = onARun(c.player, "browser");
+        EXPECT_EQ(id == earlier, c.kept) << c.player;
+        fs::remove(dir.path() / c.player / "device-id");
+        EXPECT_EQ(onARun(c.player, "browser"), id) << c.player << ": the id is kept where the desktop keeps it";
+    }
+}
 
-    std::ofstream(dir.path() / "a-file") << "";
-    EXPECT_THROW(id(dir.path() / "a-file" / "device-id"), rt::Error);
-    BrowserDevicePlugin plugin(file);
-    EXPECT_EQ(rt::extensionText(plugin.call("implementation", {})), "browser");
-    EXPECT_THROW(plugin.call("deviceUniqueId", {std::string("advertising")}), rt::Error);
+// Every platform answers the same calls, and refuses the same ones.
+TEST(DevicePluginTest, BothPlatformsShareTheirCalls) {
+    rt::testing::Harness h;
+    rt::testing::TempDir dir;
+    rt::StorageRoots::current().setOverride(rt::StorageRoot::Private, dir.path());
+    DesktopDevicePlugin desktop({dir.path() / "no-machine-id"}, "u");
+    BrowserDevicePlugin browser(dir.path() / "device-id");
+    for (auto [plugin, implementation] : {std::pair<DevicePlugin*, std::string>{&desktop, "desktop"}, {&browser, "browser"}}) {
+        EXPECT_TRUE(rt::extensionBool(plugin->call("isSupported", {})));
+        EXPECT_EQ(rt::extensionText(plugin->call("version", {})), "1.0");
+        EXPECT_EQ(rt::extensionText(plugin->call("implementation", {})), implementation);
+        EXPECT_FALSE(rt::extensionText(plugin->call("deviceUniqueId", {std::string("vendor")})).empty());
+        for (const std::vector<rt::ExtensionValue>& args :
+             {std::vector<rt::ExtensionValue>{}, {std::string("advertising")}, {std::string("vendor"), std::string("x")}})
+            EXPECT_THROW(plugin->call("deviceUniqueId", args), rt::Error) << implementation << " " << args.size();
+        EXPECT_THROW(plugin->call("launchRockets", {}), rt::Error) << implementation;
+    }
 }
 
 } // namespace

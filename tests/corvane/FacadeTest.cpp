@@ -41,7 +41,7 @@ protected:
         device->useStandIns();
         device->useHosts("api.test", "img.test");
         testing::installDevicePlugin(dir.path());
-        http = rt::FakeHttpTransport::install(device->harness.runtime());
+        http = rt::FakeHttpTransport::install();
     }
     ~FacadeTest() override { rt::ExtensionRegistry::remove(CorvaneExtension::EXT_CONTEXT_ID); }
 

@@ -15,7 +15,7 @@ protected:
         rt::Settings settings;
         settings.set(rt::Settings::PROMO_HOST, "api.test:8443");
         settings.set(rt::Settings::PROMO_IMAGE_HOST, "img.test:8080");
-        rt::Settings::install(h.runtime(), settings);
+        rt::Settings::install(settings);
     }
     rt::testing::Harness h;
 };
@@ -63,7 +63,7 @@ TEST_F(RequestsTest, ImageBaseAndMaskedHosts) {
 
     rt::Settings same; // the image host defaults to the API host; the scheme still tells them apart
     same.set(rt::Settings::PROMO_HOST, "one.test");
-    rt::Settings::install(h.runtime(), same);
+    rt::Settings::install(same);
     EXPECT_EQ(Path::icon("b"), "http://one.test/images/uploads/b");
     EXPECT_EQ(Path::forLog(Path::url() + " " + Path::icon("b") + " one.test"),
               "https://<api>/index.php?r= http://<img>/images/uploads/b <api>");

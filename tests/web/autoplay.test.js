@@ -9,13 +9,12 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launch, Console, servePage, boxOf, ROOT } = require('./browser');
+const { launch, Console, servePage, boxOf, sleep, ROOT } = require('./browser');
 const { startDevServer } = require('./devserver');
 
 const PET = '1';
 const SEED = '7';
 const DESKTOP = path.join(ROOT, 'build/src/puppysalon');
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 // Most scenes are the desktop's pixels but for outlines and a small prop the game draws at random
 // (a toy on the table: on a real clock the frames draw the random numbers in another order than
 // on the desktop's virtual one, about 0.5 % of the picture); the rest differ where things move on
@@ -47,7 +46,7 @@ function differentPixels(a, b) {
     return count;
   }
 }
-const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l => l.replace(/udid=[0-9a-f]{64}/, 'udid=ID'));
+const authorisation = lines => lines.filter(l => l.includes('getAuth')).map(l => l.replace(/udid=[0-9a-f]+/, 'udid=ID'));
 
 test('the built-in player plays the game in the page as on the desktop', { timeout: 1500000 }, async () => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-web-autoplay-'));

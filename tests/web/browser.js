@@ -23,7 +23,9 @@ async function launch(extraArgs = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'puppysalon-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    '--autoplay-policy=no-user-gesture-required', ...extraArgs];
+    ...extraArgs];
+  // Sound needs no tap unless the test asks for the browser's usual policy.
+  if (!extraArgs.some(a => a.startsWith('--autoplay-policy='))) args.push('--autoplay-policy=no-user-gesture-required');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // Chromium will not start as root otherwise
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: 'new', args, userDataDir: profile,
     protocolTimeout: 600000 });
@@ -63,9 +65,31 @@ async function servePage(options) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// Reads the page without acting as the player: puppeteer's evaluate counts as a tap (user
+// activation), which would unlock the sound and full screen before the player's own first tap.
+const sessions = new WeakMap();
+async function look(page, fn, ...args) {
+  if (!sessions.has(page)) sessions.set(page, page.target().createCDPSession());
+  const { result, exceptionDetails } = await (await sessions.get(page)).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (exceptionDetails) throw new Error((exceptionDetails.exception && exceptionDetails.exception.description) || exceptionDetails.text);
+  return result.value;
+}
+
+// Waits until fn, read from the page, answers something true; returns that answer.
+async function lookUntil(page, what, fn, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const answer = await look(page, fn).catch(() => null);
+    if (answer) return answer;
+    if (Date.now() > end) throw new Error(`${what}: not within ${timeoutMs} ms`);
+    await sleep(100);
+  }
+}
+
 // A named object's box on the page, from where the game places it on its stage.
 async function boxOf(page, objectPath) {
-  return page.evaluate(name => {
+  return look(page, name => {
     const found = JSON.parse(Module.ccall('puppy_page_bounds', 'string', ['string'], [name]));
     if (!found) return null;
     const canvas = document.getElementById('canvas').getBoundingClientRect();
@@ -75,4 +99,55 @@ async function boxOf(page, objectPath) {
   }, objectPath);
 }
 
-module.exports = { launch, Console, servePage, boxOf, ROOT, PAGE_DIR };
+// A tablet held sideways, and a player's finger on it.
+const TABLET = { width: 1024, height: 768, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const centre = box => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+async function tap(page, box) {
+  const at = centre(box);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// The simulated adverts come between scenes; a player closes them.
+async function closeAdvert(page) {
+  for (const button of ['simOverlay.simClose', 'simOverlay.simLater']) {
+    const box = await boxOf(page, button).catch(() => null);
+    if (box && box.visible && box.width > 0) {
+      await sleep(1000);
+      await tap(page, box);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Waits until the named object is shown (or gone), closing adverts that come meanwhile.
+async function waitForBox(page, name, timeoutMs = 30000, visible = true) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await closeAdvert(page)) continue;
+    const box = await boxOf(page, name).catch(() => null);
+    if (box && box.visible === visible && box.width > 0) return box;
+    if (!visible && (!box || !box.visible)) return box;
+    if (Date.now() > end) throw new Error(`${name} not ${visible ? 'shown' : 'gone'} in ${timeoutMs} ms`);
+    await sleep(200);
+  }
+}
+
+// The files the game keeps, under the page's home folder (IndexedDB).
+function keptFiles(page) {
+  return look(page, () => {
+    const found = [];
+    const walk = dir => {
+      for (const name of Module.FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const full = dir + '/' + name;
+        if (Module.FS.isDir(Module.FS.stat(full).mode)) walk(full); else found.push(full);
+      }
+    };
+    walk('/home/web_user');
+    return found;
+  });
+}
+
+module.exports = { launch, Console, servePage, look, lookUntil, boxOf, TABLET, sleep, centre, tap, waitForBox, keptFiles, ROOT, PAGE_DIR };

@@ -5,56 +5,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launch, Console, servePage, boxOf } = require('./browser');
+const { launch, Console, servePage, look, boxOf, TABLET, sleep, waitForBox, centre, tap, keptFiles } = require('./browser');
 const { startDevServer } = require('./devserver');
-
-const TABLET = { width: 1024, height: 768, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
-const sleep = ms => new Promise(r => setTimeout(r, ms));
-
-// The simulated adverts come between scenes; a player closes them.
-async function closeAdvert(page) {
-  for (const button of ['simOverlay.simClose', 'simOverlay.simLater']) {
-    const box = await boxOf(page, button).catch(() => null);
-    if (box && box.visible && box.width > 0) {
-      await sleep(1000);
-      await tap(page, box);
-      return true;
-    }
-  }
-  return false;
-}
-
-async function waitForBox(page, name, timeoutMs = 30000, visible = true) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    if (await closeAdvert(page)) continue;
-    const box = await boxOf(page, name).catch(() => null);
-    if (box && box.visible === visible && box.width > 0) return box;
-    if (!visible && (!box || !box.visible)) return box;
-    if (Date.now() > end) throw new Error(`${name} not ${visible ? 'shown' : 'gone'} in ${timeoutMs} ms`);
-    await sleep(200);
-  }
-}
-const centre = box => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
-async function tap(page, box) {
-  const at = centre(box);
-  await page.touchscreen.tap(at.x, at.y);
-}
-// The files the game keeps, under the page's home folder (IndexedDB).
-function keptFiles(page) {
-  return page.evaluate(() => {
-    const found = [];
-    const walk = dir => {
-      for (const name of Module.FS.readdir(dir)) {
-        if (name === '.' || name === '..') continue;
-        const full = dir + '/' + name;
-        if (Module.FS.isDir(Module.FS.stat(full).mode)) walk(full); else found.push(full);
-      }
-    };
-    walk('/home/web_user');
-    return found;
-  });
-}
 
 test('a new player taps and drags through the first scenes on a tablet, and what they did stays', { timeout: 600000 },
   async () => {
@@ -102,6 +54,7 @@ test('a new player taps and drags through the first scenes on a tablet, and what
 
       const before = await keptFiles(page);
       assert.ok(before.some(f => f.includes('corvaneinstalledList')), 'no installed-games record: ' + before.join(' '));
+      assert.ok(before.some(f => f.endsWith('/rt.deviceIds.json')), 'the device id is not kept as on the desktop');
 
       // Hidden, the tab saves its files; after a reload they are there, and the bar does not ask again.
       await page.reload({ waitUntil: 'load' });
@@ -111,6 +64,8 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       await sleep(5000);
       const bar = await boxOf(page, 'btnOk');
       assert.ok(!bar || !bar.visible, 'the consent bar asked again after a reload');
+      const deviceIds = devserver.log().filter(l => l.includes('getAuth')).map(l => /udid=(\w+)/.exec(l)[1]);
+      assert.ok(deviceIds.length >= 2 && deviceIds.every(id => id === deviceIds[0]), 'the device id changed: ' + deviceIds);
 
       // Installable: the browser finds nothing wrong with the manifest, its icons or the worker.
       const cdp = await page.target().createCDPSession();
@@ -118,7 +73,7 @@ test('a new player taps and drags through the first scenes on a tablet, and what
       assert.deepStrictEqual(installabilityErrors, []);
 
       // Offline: with the page's server gone, the service worker has every file.
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      await look(page, () => navigator.serviceWorker.ready.then(() => true));
       server.close();
       server.closeAllConnections();
       await page.reload({ waitUntil: 'load' });

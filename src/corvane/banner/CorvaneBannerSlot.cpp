@@ -10,7 +10,7 @@
 
 namespace corvane {
 
-const bool CorvaneBannerSlot::registered = rt::ClassRegistry::add<CorvaneBannerSlot>("CorvaneBannerSlot");
+void CorvaneBannerSlot::registerClass() { rt::ClassRegistry::add<CorvaneBannerSlot>("CorvaneBannerSlot"); }
 
 namespace {
 constexpr const char* AREA = "corvane_btn";

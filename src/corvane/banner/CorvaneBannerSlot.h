@@ -23,7 +23,8 @@ public:
     static constexpr double v_b_w = 300, v_b_h = 780, v_c_x = 18, v_c_y = 28, v_c_w = 264, v_c_h = 742, v_t_s = 242;
     static constexpr double h_b_w = 780, h_b_h = 300, h_c_x = 20, h_c_y = 20, h_c_w = 742, h_c_h = 264, h_t_s = 242;
 
-    static const bool registered;
+    // Lets drawn screens build their slots as this class (`class: CorvaneBannerSlot`).
+    static void registerClass();
 
     // The banner for a slot displayed width × height.
     static SlotLayout layoutFor(double width, double height);

@@ -2,27 +2,26 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/platform/Extension.h"
+#include "corvane/extension/DevicePlugin.h"
 
 namespace corvane {
 
-// The browser's native side of "com.corvane.Plugin": a page can read no machine id, so the vendor
-// id is a random one, made on the first call and kept in the private folder from then on.
-class BrowserDevicePlugin : public rt::ExtensionImplementation {
+// The browser's "com.corvane.Plugin": a page can read no machine id, so the vendor id is the
+// player's stored random one (rt::storedDeviceId), as on a desktop without a machine id.
+class BrowserDevicePlugin : public DevicePlugin {
 public:
     static constexpr const char* IMPLEMENTATION = "browser";
-    static constexpr const char* NATIVE_VERSION = "1.0";
 
-    explicit BrowserDevicePlugin(std::filesystem::path idFile) : idFile_(std::move(idFile)) {}
+    // `oldIdFile`: where earlier versions kept the id; a player who has one keeps it.
+    explicit BrowserDevicePlugin(std::filesystem::path oldIdFile)
+        : DevicePlugin(IMPLEMENTATION), oldIdFile_(std::move(oldIdFile)) {}
 
-    // Registers the factory for "com.corvane.Plugin", keeping the id in the private root.
+    // Registers the factory for "com.corvane.Plugin".
     static void install();
 
-    rt::ExtensionValue call(const std::string& name, const std::vector<rt::ExtensionValue>& args) override;
-
 private:
-    std::string vendorId() const;
-    std::filesystem::path idFile_;
+    std::string vendorId() const override;
+    std::filesystem::path oldIdFile_;
 };
 
 } // namespace corvane

@@ -38,7 +38,7 @@ std::string sha256Hex(const std::string& bytes) {
 } // namespace
 
 DesktopDevicePlugin::DesktopDevicePlugin(std::vector<std::filesystem::path> machineIdFiles, std::string user)
-    : machineIdFiles_(std::move(machineIdFiles)), user_(std::move(user)) {}
+    : DevicePlugin(IMPLEMENTATION), machineIdFiles_(std::move(machineIdFiles)), user_(std::move(user)) {}
 
 void DesktopDevicePlugin::install() {
     rt::ExtensionRegistry::add(CorvaneExtension::EXT_CONTEXT_ID, [](const std::string&) {
@@ -55,18 +55,6 @@ std::string DesktopDevicePlugin::currentUser() {
     std::string user = std::to_string(uid);
     if (const passwd* entry = getpwuid(uid); entry && entry->pw_name) user += ":" + std::string(entry->pw_name);
     return user;
-}
-
-rt::ExtensionValue DesktopDevicePlugin::call(const std::string& name, const std::vector<rt::ExtensionValue>& args) {
-    if (name == "isSupported") return true;
-    if (name == "version") return std::string(NATIVE_VERSION);
-    if (name == "implementation") return std::string(IMPLEMENTATION);
-    if (name == "deviceUniqueId") {
-        if (args.size() != 1 || rt::extensionText(args[0]) != CorvaneExtension::VENDOR)
-            throw rt::Error("deviceUniqueId: only the \"vendor\" id is known here");
-        return vendorId();
-    }
-    throw rt::Error("com.corvane.Plugin has no call " + name);
 }
 
 // One-way, salted with the user, so that neither the machine id nor the account is revealed.

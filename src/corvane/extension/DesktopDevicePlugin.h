@@ -3,17 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/Extension.h"
+#include "corvane/extension/DevicePlugin.h"
 
 namespace corvane {
 
-// The desktop native side of "com.corvane.Plugin". "deviceUniqueId" with "vendor" gives a
-// SHA-256 of the machine id and the user: stable for this user on this machine, and the machine
-// id itself never leaves. Without a machine id it is the player's stored random id.
-class DesktopDevicePlugin : public rt::ExtensionImplementation {
+// The desktop's "com.corvane.Plugin". The vendor id is a SHA-256 of the machine id and the user:
+// stable for this user on this machine, and the machine id itself never leaves. Without a machine
+// id it is the player's stored random id.
+class DesktopDevicePlugin : public DevicePlugin {
 public:
     static constexpr const char* IMPLEMENTATION = "desktop";
-    static constexpr const char* NATIVE_VERSION = "1.0";
 
     // Where the machine id is looked for, first found wins, and the user it is salted with.
     DesktopDevicePlugin(std::vector<std::filesystem::path> machineIdFiles, std::string user);
@@ -23,10 +22,8 @@ public:
     static std::vector<std::filesystem::path> systemMachineIdFiles();
     static std::string currentUser();
 
-    rt::ExtensionValue call(const std::string& name, const std::vector<rt::ExtensionValue>& args) override;
-
 private:
-    std::string vendorId() const;
+    std::string vendorId() const override;
     std::vector<std::filesystem::path> machineIdFiles_;
     std::string user_;
 };

@@ -10,8 +10,9 @@ namespace rt {
 
 // Linked classes: a symbol with `class: Name` is built as that C++ class (a MovieClip subclass).
 // The library installs the symbol's timeline, then calls constructed().
-// Registration is process-wide (classes are code, not state):
-//   static const bool registered = rt::ClassRegistry::add<Heart>("Heart");
+// Registration is process-wide (classes are code, not state); a program lists its classes once at
+// start, so that nothing depends on which object files the linker keeps:
+//   rt::ClassRegistry::add<Heart>("Heart");
 class ClassRegistry {
 public:
     using Factory = std::function<std::shared_ptr<MovieClip>()>;

@@ -1,14 +1,12 @@
 #include "runtime/assets/Loader.h"
 
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Event.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Worker.h"
 
 namespace rt {
 
@@ -30,17 +28,12 @@ public:
     void push(std::shared_ptr<Loader> loader, unsigned ticket, std::string bytes, PictureLimit limit, std::string error = {}) {
         const unsigned long serial = ++queued_;
         waiting_.emplace(serial, Waiting{std::move(loader), ticket});
-        {
-            std::lock_guard lock(mutex_);
-            jobs_.push_back({serial, std::move(bytes), std::move(limit), std::move(error), nullptr});
-            if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
-        }
-        wake_.notify_all();
+        decoder_.push({serial, std::move(bytes), std::move(limit), std::move(error), nullptr});
     }
 
 private:
     struct Job {
-        unsigned long serial;
+        unsigned long serial = 0;
         std::string bytes;
         PictureLimit limit;
         std::string error;
@@ -51,44 +44,23 @@ private:
         unsigned ticket;
     };
 
-    void work() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-                if (stopping_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+    static std::optional<Job> decode(Job& job) {
+        if (job.error.empty()) {
+            try {
+                job.data = decodePicture(job.bytes, job.limit);
+            } catch (const std::exception& e) {
+                job.error = e.what();
             }
-            if (job.error.empty()) {
-                try {
-                    job.data = decodePicture(job.bytes, job.limit);
-                } catch (const std::exception& e) {
-                    job.error = e.what();
-                }
-            }
-            job.bytes = {};
-            {
-                std::lock_guard lock(mutex_);
-                done_.push_back(std::move(job));
-            }
-            wake_.notify_all();
         }
+        job.bytes = {};
+        return std::move(job);
     }
 
     void deliverAll(bool waitForQueued) {
         if (waiting_.empty()) return;
-        std::deque<Job> done;
-        {
-            std::unique_lock lock(mutex_);
-            // Loads started by a listener below are delivered on a later tick.
-            const unsigned long last = queued_;
-            if (waitForQueued)
-                wake_.wait(lock, [&] { return !done_.empty() && done_.back().serial == last; });
-            done.swap(done_);
-        }
-        for (auto& job : done) {
+        // Loads started by a listener below are delivered on a later tick.
+        if (waitForQueued) decoder_.waitUntilIdle();
+        for (auto& job : decoder_.take()) {
             auto it = waiting_.find(job.serial);
             Waiting waiting = std::move(it->second);
             waiting_.erase(it);
@@ -97,25 +69,14 @@ private:
     }
 
     void stop() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        done_.clear();
+        decoder_.stop();
         waiting_.clear();
     }
 
     // The frames' thread only.
     std::map<unsigned long, Waiting> waiting_;
     unsigned long queued_ = 0;
-    // Shared with the decoding thread.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_, done_;
-    bool stopping_ = false;
-    std::thread thread_;
+    Worker<Job, Job> decoder_{decode};
 };
 
 Loader::Loader() = default;

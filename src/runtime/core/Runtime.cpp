@@ -50,6 +50,7 @@ Runtime::~Runtime() {
     auto singletons = std::move(singletons_);
     singletons_.clear();
     singletons.clear();
+    runHooks(TickPhase::Ended);
     hooks_.clear();
     if (currentRuntime == this) {
         currentRuntime = previous_;

@@ -33,6 +33,7 @@ enum class TickPhase {
     Tweens,   // 7: tweens, before the drag follows the pointer
     Draw,     // 8: drawing the stage
     Shutdown, // not in the tick: the runtime's end, before its singletons go
+    Ended,    // not in the tick: after the singletons went (what they saved as they went is written)
 };
 
 // Owns the stage, the clock, the tick and the per-runtime singletons, and keeps alive what is

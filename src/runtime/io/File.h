@@ -40,8 +40,10 @@ public:
     bool deleteFile() const;
     bool deleteDirectory(bool deleteContents = false) const;
 
+    // What is on disk, or the bytes of a write the writer behind the frames has yet to make
+    // (rt::WriteBehind); deletes and writes here give way to such writes.
     std::optional<std::string> read() const;
-    // Crash-safe whole-file write (temporary file, fsync, rename).
+    // Crash-safe whole-file write (temporary file, fsync, rename), made now.
     bool write(std::string_view bytes) const;
 
 private:

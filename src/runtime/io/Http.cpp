@@ -215,7 +215,8 @@ void HttpEngine::deliver() {
 
 // ---- fake transport -------------------------------------------------------------------------
 
-std::shared_ptr<FakeHttpTransport> FakeHttpTransport::install(Runtime& runtime) {
+std::shared_ptr<FakeHttpTransport> FakeHttpTransport::install() {
+    Runtime& runtime = Runtime::current();
     auto fake = std::make_shared<FakeHttpTransport>();
     fake->now_ = [&runtime] { return runtime.now(); };
     HttpEngine::current().setTransport(fake);

@@ -146,7 +146,7 @@ std::shared_ptr<HttpTransport> makeNetworkTransport(const HttpLimits& limits);
 // recorded.
 class FakeHttpTransport : public HttpTransport {
 public:
-    static std::shared_ptr<FakeHttpTransport> install(Runtime& runtime); // `runtime` is the current one
+    static std::shared_ptr<FakeHttpTransport> install(); // into the current runtime
 
     void answer(const std::string& urlOrPrefix, int status, std::string body);
     void fail(const std::string& urlOrPrefix, std::string errorType, std::string description);

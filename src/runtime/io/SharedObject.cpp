@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/io/File.h"
 #include "runtime/io/Json.h"
+#include "runtime/io/WriteBehind.h"
 
 namespace rt {
 namespace {
@@ -76,10 +77,8 @@ void SharedObject::remove(const std::string& key) {
 bool SharedObject::flush() {
     // Invalid UTF-8 in a value must not throw out of a save: replace it.
     std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    bool ok = file_.write(text);
-    if (ok) dirty_ = false;
-    else warn("SharedObject: flush failed: " + name_);
-    return ok;
+    dirty_ = !WriteBehind::process().write(file_.path(), std::move(text), "SharedObject: flush failed: " + name_);
+    return !dirty_;
 }
 
 void SharedObject::clear() {

@@ -27,7 +27,9 @@ public:
     void set(const std::string& key, nlohmann::json value);
     void remove(const std::string& key);
 
-    // Writes the record now (crash-safe); false when the write failed.
+    // Hands the record to the writer (rt::WriteBehind): the frame goes on while it is written,
+    // crash-safe, and reads see it meanwhile; a failure is logged. Without a runtime it is
+    // written now, and false tells that the write failed.
     bool flush();
     // Empties the record and deletes its file.
     void clear();

@@ -5,8 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -21,6 +24,13 @@ namespace rt {
 namespace {
 
 std::atomic<WriteFault> g_fault{WriteFault::None};
+std::mutex g_faultMutex;
+std::condition_variable g_faultChanged;
+
+void waitWhileStalled() {
+    std::unique_lock lock(g_faultMutex);
+    g_faultChanged.wait_for(lock, std::chrono::seconds(10), [] { return g_fault != WriteFault::Stall; });
+}
 
 std::optional<fs::path> envPath(const char* name) {
     const char* v = std::getenv(name);
@@ -122,7 +132,13 @@ void StorageRoots::clearOverrides() {
     for (auto& o : override_) o.reset();
 }
 
-void injectWriteFault(WriteFault fault) { g_fault = fault; }
+void injectWriteFault(WriteFault fault) {
+    {
+        std::lock_guard lock(g_faultMutex);
+        g_fault = fault;
+    }
+    g_faultChanged.notify_all();
+}
 
 bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
     std::error_code ec;
@@ -158,6 +174,7 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
+    if (g_fault == WriteFault::Stall) waitWhileStalled();
     if (g_fault == WriteFault::Sync || ::fsync(fd) != 0) return abandon();
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());

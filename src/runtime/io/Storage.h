@@ -49,8 +49,9 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
 // The whole file, or nullopt when it is missing or unreadable.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 
-// Failure injection for tests of the crash-safe write.
-enum class WriteFault { None, Write, Sync, Rename };
+// Failure injection for tests of the crash-safe write. Stall is a slow disk: a write waits before
+// it syncs until the fault is changed (at most ten seconds), then goes on.
+enum class WriteFault { None, Write, Sync, Rename, Stall };
 void injectWriteFault(WriteFault fault); // applies to every write until reset with None
 
 // The fault for its lifetime, then none again, however the test ends.

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kChannels = 32;
 // The rate the game's sounds are made at: chunks decoded without resampling take twice their
-// file's size (stereo) rather than many times it (SDL keeps its conversion buffer's slack).
+// file's size (stereo) rather than many times it.
 constexpr int kMixRate = 22050;
 constexpr int kMixSamples = 512; // about 23 ms a buffer
 constexpr int kMusicChannel = 0;
@@ -150,6 +150,10 @@ private:
         if (it != chunks_.end()) return it->second;
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
         if (!c) return nullptr;
+        // The decoded samples sit in SDL's conversion buffer, sized for the widest step of the
+        // conversion (floats): twice what they need. The chunk keeps only its samples.
+        if (c->allocated && c->alen > 0)
+            if (auto* exact = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = exact;
         chunks_[file.string()] = c;
         return c;
     }

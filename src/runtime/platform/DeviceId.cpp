@@ -17,11 +17,12 @@ std::string randomHexId() {
 
 } // namespace
 
-std::string storedDeviceId(const std::string& kind) {
+std::string storedDeviceId(const std::string& kind, const EarlierDeviceId& earlier) {
     auto record = SharedObject::getLocal("rt.deviceIds");
     if (auto known = record->get(kind); known && known->is_string() && !known->get<std::string>().empty())
         return known->get<std::string>();
-    std::string id = randomHexId();
+    std::optional<std::string> kept = earlier ? earlier() : std::nullopt;
+    std::string id = kept && !kept->empty() ? *kept : randomHexId();
     record->set(kind, id);
     record->flush(); // a failed write still serves this run
     return id;

@@ -122,8 +122,8 @@ const Settings& Settings::current() {
     return placeholders;
 }
 
-void Settings::install(Runtime& runtime, const Settings& settings) {
-    runtime.singleton<Holder>()->settings = settings;
+void Settings::install(const Settings& settings) {
+    Runtime::current().singleton<Holder>()->settings = settings;
     settings.apply();
 }
 

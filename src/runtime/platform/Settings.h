@@ -60,7 +60,7 @@ public:
 
     // The current runtime's settings (placeholders until installed).
     static const Settings& current();
-    static void install(Runtime& runtime, const Settings& settings); // `runtime` is the current one
+    static void install(const Settings& settings); // into the current runtime
 
     bool has(const std::string& name) const { return values_.count(name) > 0; }
     std::string text(const std::string& name) const;

@@ -1,55 +1,27 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "runtime/core/Geometry.h"
-#include "runtime/render/MotionRasters.h"
+#include "runtime/render/Raster.h"
 
 typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
 
 class SvgDocument;
+namespace detail {
+struct ArtCacheParts;
+}
 
 // A drawing of a file: the whole file, or one element of it.
 struct ArtRef {
     std::shared_ptr<const SvgDocument> document;
     std::string elementId;
-};
-
-// One rasterisation of a drawing: pixel (0, 0) of `surface` is at user point `origin`, and one
-// user unit is `scale` pixels.
-struct Raster {
-    cairo_surface_t* surface = nullptr; // owned
-    Point origin;
-    double scale = 1;
-    Matrix userToPixel; // where a user point lands in the raster (baked rasters too)
-    int width = 0, height = 0;
-    ~Raster();
-    Raster() = default;
-    Raster(const Raster&) = delete;
-    Raster& operator=(const Raster&) = delete;
-    // Alpha 0..255 of the pixel under a user point (0 outside).
-    int alphaAt(const Point& user) const;
-    size_t bytes() const;
-};
-
-// A drawing rendered with its whole device transform but for a whole-pixel translation: blit
-// `raster` with its pixel (0, 0) at device pixel (x, y), without resampling. Not `exact` when made
-// for a drawing in motion, at a transform a fraction of a pixel off.
-struct Blit {
-    const Raster* raster = nullptr;
-    int x = 0, y = 0;
-    bool exact = true;
 };
 
 // Rasters of SVG drawings by document, element and scale bucket, and drawings baked at their
@@ -89,6 +61,9 @@ public:
     // Bakes every loaded art file at the stage's scale on a thread of its own, ahead of need, and
     // keeps those rasters while they take at most half the bound; off by default.
     void prefetchFiles(bool on);
+    // Waits until the prefetch thread has made everything asked of it so far: the next frame
+    // takes it (for tests and tools; a frame never waits).
+    void waitForPrefetch();
     // Art about to show (the next scene's): made on the prefetch thread before anything else
     // queued, at the stage's scale on whole pixels and at its scale bucket, and kept until the
     // next call. Asked while prefetching is off, it waits until it is on.
@@ -119,7 +94,7 @@ public:
         double slowestMs = 0;
         std::string slowest; // file and element of the slowest
     };
-    const FrameWork& frameWork() const { return frameWork_; }
+    const FrameWork& frameWork() const;
 
     // A still subtree baked at its device transform `m` and blitted whole: `signature` names
     // everything the subtree draws (in its own space), so equal signatures draw equal pixels. Baked
@@ -140,11 +115,11 @@ public:
     // Everything held, within the bound. Rasters of drawings in motion push out only still art
     // unused for kStaleFrames (never what the frames draw from); still art pushes them out down to a
     // share of their own.
-    size_t bytes() const { return bytes_; }
-    size_t motionBytes() const { return motionBytes_; }
-    size_t entries() const { return entries_.size(); }
-    size_t byteBudget() const { return budget_; }
-    size_t motionByteBudget() const { return budget_ / kMotionShare; }
+    size_t bytes() const;
+    size_t motionBytes() const;
+    size_t entries() const;
+    size_t byteBudget() const;
+    size_t motionByteBudget() const { return byteBudget() / kMotionShare; }
     static constexpr size_t kMotionShare = 4;
     static constexpr unsigned long kStaleFrames = 24;
     // Drops the least recently used rasters until within the new bound.
@@ -152,93 +127,16 @@ public:
     void clear();
 
 private:
-    // Document (for a subtree: its signature), interned element id, scale bucket (or kind), and for
-    // baked and motion rasters the grid cell of the transform (a subtree's: its exact transform's bits).
-    struct Key {
-        uint64_t document = 0;
-        uint32_t element = 0;
-        int bucket = 0;
-        std::array<int64_t, 6> cell{};
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& key) const;
-    };
-    using KeySet = std::unordered_set<Key, KeyHash>;
-    struct Entry {
-        std::unique_ptr<Raster> raster;
-        std::list<Key>::iterator lru;
-        bool pinned = false; // baked ahead: kept while pinned rasters take at most half the bound
-        unsigned long lastUsed = 0; // frame
-    };
-    const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
-    // At most `most` of the drawing's rasters already made whose bucket (or kind) is in
-    // [fromBucket, toBucket], in key order.
-    template <class Visit>
-    void forEachRasterOf(unsigned long serial, uint32_t element, int fromBucket, int toBucket, size_t most, Visit visit);
-    uint32_t elementOf(const std::string& elementId);
-    bool hasRasterOf(const SvgDocument& document, const std::string& elementId);
-    // Whether rasterising this many pixels of a document (0: any) fits in the frame's budget.
-    bool affordable(double pixels, unsigned long serial = 0) const;
-    const Raster* timedInsert(const Key& key, const std::function<std::unique_ptr<Raster>()>& make);
     Blit motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds, const Matrix& m);
-    Entry* find(const Key& key);
-    const Raster* insert(const Key& key, std::unique_ptr<Raster> made);
-    void dropDocument(unsigned long serial);
-    using Entries = std::unordered_map<Key, Entry, KeyHash>;
-    void erase(Entries::iterator it);
-    void adoptPrefetched();
-    void askAhead(const ArtRef& art, bool urgent);
-    // Prepared art asked again at the stage's scale: the first frame's made at once when `now`.
-    void restage(bool now);
     // A raster of the drawing at another scale or transform than the buckets (baked, for hit
     // tests), the closest in scale to `scale`: a stand-in where no bucket has one.
-    const Raster* anyRasterOf(unsigned long serial, uint32_t element, double scale);
-    // Kept pinned; `prepared` ones until the prepare after next (the scene they were made for has
-    // ended).
-    void adopt(Key key, std::unique_ptr<Raster> raster, bool prepared = false);
-    void unpinPrepared();
-    void noteWork(const Key& key, double ms);
-    class Prefetcher;
-    void trim(const Key& keep);
+    const Raster* anyRasterOf(unsigned long serial, uint32_t element, double scale) const;
+    const Raster* lookup(const SvgDocument& document, const std::string& elementId, int bucket, double scale);
+    void dropDocument(unsigned long serial);
 
-    size_t budget_;
-    size_t bytes_ = 0;
-    size_t pinnedBytes_ = 0;
-    Entries entries_;
-    // The still rasters of each drawing (keyed by document and element alone), for stand-ins.
-    std::unordered_map<Key, std::vector<Key>, KeyHash> rastersOf_;
-    std::unordered_map<std::string, uint32_t> elementIds_;
-    std::vector<std::string> elementNames_{""};
-    std::list<Key> lru_;       // still art, most recent first
-    std::list<Key> motionLru_; // motion rasters, most recent first
-    size_t motionBytes_ = 0;
-    std::list<Key>& lruOf(const Key& key);
-    std::unordered_map<Key, unsigned long, KeyHash> sightings_; // transforms not yet baked: the frame last asked for
-    struct TreeSighting {
-        unsigned long last = 0;
-        int run = 0; // successive frames asked for
-    };
-    std::unordered_map<Key, TreeSighting, KeyHash> treeSightings_;
-    unsigned long frame_ = 1;
-    int bakesThisFrame_ = 0;
-    MotionRasters motion_;
-    KeySet motionSightings_; // motion steps asked for once, not made yet
-    double deviceScaleX_ = 1, deviceScaleY_ = 1;
-    KeySet prefetchAsked_;
-    std::unique_ptr<Prefetcher> prefetcher_; // stopped first by the destructor
-    double rasterMsThisFrame_ = 0;
-    double msPerPixel_ = kGuessMsPerMegapixel / 1e6; // rasterising speed, as timed lately
-    std::unordered_map<unsigned long, double> speedOf_; // per document, as last timed
-    FrameWork frameWork_;
-    std::vector<ArtRef> preparing_; // asked before prefetching was on
-    std::vector<ArtRef> firstArt_, sceneArt_, nextSceneArt_; // prepareNow's, and the last two prepare's
+    std::unique_ptr<detail::ArtCacheParts> parts_;
     bool missedThisFrame_ = false;
     int framesMissing_ = 0; // frames running that missed art
-    KeySet preparedKeys_;  // made for the scene about to show
-    KeySet shownPrepared_; // ... and for the scene showing now
-    int treeBakesThisFrame_ = 0;
-    double treeMsThisFrame_ = 0;
 };
 
 } // namespace rt

@@ -6,7 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/render/ArtCache.h"
+#include "runtime/render/Raster.h"
+#include "runtime/render/RasterMemory.h"
 
 namespace rt {
 
@@ -54,7 +55,7 @@ void cropToInk(Raster& raster) {
     if (x1 < 0) x0 = y0 = x1 = y1 = 0; // nothing drawn: one clear pixel
     const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
     if (double(cw) * ch > kCropWorthIt * w * h) return;
-    cairo_surface_t* cropped = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cw, ch);
+    cairo_surface_t* cropped = RasterMemory::newSurface(cw, ch);
     cairo_t* cr = cairo_create(cropped);
     cairo_set_source_surface(cr, raster.surface, -x0, -y0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -130,7 +131,7 @@ std::unique_ptr<Raster> MotionRasters::resample(const Raster& source, const Rect
     raster->origin = {px0, py0};
     raster->scale = std::max(std::hypot(snapped.a, snapped.b), std::hypot(snapped.c, snapped.d));
     raster->userToPixel = {snapped.a, snapped.b, snapped.c, snapped.d, snapped.tx - px0, snapped.ty - py0};
-    raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, raster->width, raster->height);
+    raster->surface = RasterMemory::newSurface(raster->width, raster->height);
     if (!source.surface) return raster;
 
     cairo_t* cr = cairo_create(raster->surface);

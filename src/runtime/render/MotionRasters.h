@@ -18,11 +18,13 @@ struct Raster;
 // quarter pixel, each resampled once from a scale bucket's raster and then blitted on whole
 // pixels. A drawing that turns back and forth, or twins at other angles, reuse them instead of
 // resampling every pixel every frame. Steps are fine enough that no point of the drawing lands
-// more than about a quarter pixel from where the exact transform puts it.
+// more than about half a pixel from where the exact transform puts it.
 class MotionRasters {
 public:
     // Farthest a point may move by rounding the angle, and by rounding scale and skew (pixels).
-    static constexpr double kTurnDrift = 0.25;
+    // Half a pixel, not less, on art in motion: with finer angles a few hundred drawings turning at
+    // once need more steps than the cache holds, and nearly all of them are resampled every frame.
+    static constexpr double kTurnDrift = 0.5;
     static constexpr double kShapeDrift = 0.05;
     static constexpr int kPhaseSteps = 4; // sub-pixel offsets in quarters: at most 1/8 pixel off
     // Making one costs a little more than resampling the drawing onto the target, and pays back

@@ -13,6 +13,7 @@
 
 #include "corvane/Corvane.h"
 #include "corvane/banner/BannerController.h"
+#include "corvane/banner/CorvaneBannerSlot.h"
 #include "corvane/construct/Frame1.h"
 #include "corvane/support/CorvaneFixture.h"
 #include "runtime/assets/Library.h"
@@ -42,6 +43,7 @@ public:
         device->useHosts(server.apiHost(), server.imageHost(), testsupport::DevServer::caFile().string());
         installDevicePlugin(dir.path());
         Corvane::setCampaignConsumerFactory(makeDefaultCampaignConsumer); // the real banner
+        CorvaneBannerSlot::registerClass();
         rt::Library::install(bannerLibrary());
         holder = h().add(std::make_shared<rt::Sprite>());
     }

@@ -42,7 +42,7 @@ class PromotionPictures : public ::testing::Test {
 protected:
     PromotionPictures() : device(dir.path()) {
         device.useHosts("api.test", "img.test");
-        http = rt::FakeHttpTransport::install(device.harness.runtime());
+        http = rt::FakeHttpTransport::install();
     }
     std::shared_ptr<Frame1> icon(const std::string& name) { return Frame1::make("7", name, "udid", "3", "market://x", 1, 140); }
     std::vector<std::string> requested() const {

@@ -65,7 +65,7 @@ struct GameStart {
         EXPECT_TRUE(manifest);
         rt::Library::install(rt::Library::fromText({{"corvane-panel.yaml", manifest.value_or("")}},
                                                    (rt::assetsDirectory() / "art").string()));
-        http = rt::FakeHttpTransport::install(h.runtime());
+        http = rt::FakeHttpTransport::install();
         auto counter = [](const char* type, int& n) {
             corvane::Corvane::DISPACHER().addEventListener(type, rt::Listener::function(type, [&n](rt::Event&) { ++n; }));
         };

@@ -81,7 +81,7 @@ public:
         settings.set(rt::Settings::PROMO_HOST, api);
         settings.set(rt::Settings::PROMO_IMAGE_HOST, img);
         if (!caFile.empty()) settings.set(rt::Settings::CA_FILE, caFile);
-        rt::Settings::install(harness.runtime(), settings);
+        rt::Settings::install(settings);
     }
 
     bool hasLogged(const std::string& line) const {

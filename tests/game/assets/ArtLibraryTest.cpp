@@ -10,6 +10,8 @@
 #include "runtime/core/MovieClip.h"
 #include "runtime/media/Sound.h"
 #include "runtime/testing/Harness.h"
+#include "shell/StepRegistry.h"
+#include "steps/Scenes.h"
 
 namespace {
 
@@ -72,32 +74,32 @@ TEST_F(LibraryWalk, MainClipFramesHoldEveryChildTheScenesLookUp) {
     };
     std::vector<std::string> choice = {"hands"};
     for (int i = 1; i <= PUPPIES; ++i) choice.push_back("p" + std::to_string(i));
-    const std::map<int, std::vector<std::string>> required = {
-        {1, {"stepMC"}},
-        {2, choice},
-        {3, with({"beat", "beat/gr", "b2", "b3", "b4", "pet/mc1", "pet/mc2"})},
-        {4, with({"sponge", "blankMC", "pet/gr", "pet/tail"})},
-        {5, with({"shower", "shower/a", "shower/b", "shower/maskRect", "blankMC"})},
-        {6, with({"towel", "towel/innerCircle"})},
-        {7, with({"dryer", "dryer/circle"})},
-        {8, with({"brush"})},
-        {9, with({"petHead", "petHead/toothGr", "petHead/toothDirt", "toothBrush"})},
-        {10, with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
-        {11, with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
-        {12, with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
-        {13, with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
-        {14, with({"hands"})},
-        {15, {"pet", "pet/mc1", "pet/mc2", "pet/mc2/p1", "pet/mc2/p2", "pet/mc1/inner/inner1/p3", "btnShow", "btn1",
+    const std::map<std::string, std::vector<std::string>> required = {
+        {"title", {"stepMC"}},
+        {"choice", choice},
+        {"flies", with({"beat", "beat/gr", "b2", "b3", "b4", "pet/mc1", "pet/mc2"})},
+        {"sponge", with({"sponge", "blankMC", "pet/gr", "pet/tail"})},
+        {"shower", with({"shower", "shower/a", "shower/b", "shower/maskRect", "blankMC"})},
+        {"towel", with({"towel", "towel/innerCircle"})},
+        {"dryer", with({"dryer", "dryer/circle"})},
+        {"brush", with({"brush"})},
+        {"teeth", with({"petHead", "petHead/toothGr", "petHead/toothDirt", "toothBrush"})},
+        {"paw1", with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
+        {"paw2", with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
+        {"paw3", with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
+        {"paw4", with({"petPaw", "petPaw/zonePaw", "petPaw/clip1", "petPaw/clip2", "petPaw/clip3", "petPaw/clip4"})},
+        {"petting", with({"hands"})},
+        {"dressing", {"pet", "pet/mc1", "pet/mc2", "pet/mc2/p1", "pet/mc2/p2", "pet/mc1/inner/inner1/p3", "btnShow", "btn1",
               "btn2", "btn3", "petDressController"}},
-        {16, {"stepMC", "stepMC/pet", "stepMC/pet/mc1", "stepMC/pet/mc2", "stepMC/pet/mc2/p1", "stepMC/pet/mc2/p2",
+        {"finale", {"stepMC", "stepMC/pet", "stepMC/pet/mc1", "stepMC/pet/mc2", "stepMC/pet/mc2/p1", "stepMC/pet/mc2/p2",
               "stepMC/pet/mc1/inner/inner1/p3", "btnReplay", "btnMoreGame"}},
     };
     auto main = clip("Main");
     ASSERT_TRUE(main);
-    ASSERT_EQ(main->totalFrames(), 16);
-    for (const auto& [frame, names] : required) {
-        main->gotoAndStop(frame);
-        for (const auto& name : names) EXPECT_TRUE(at(main, name)) << "frame " << frame << " lacks " << name;
+    ASSERT_EQ(main->totalFrames(), game::StepRegistry::count());
+    for (const auto& [scene, names] : required) {
+        main->gotoAndStop(game::StepRegistry::frameOf(game::sceneIndex(scene)));
+        for (const auto& name : names) EXPECT_TRUE(at(main, name)) << scene << "'s frame lacks " << name;
     }
     // The title's play button and privacy link come with the animation's last frame.
     main->gotoAndStop(1);

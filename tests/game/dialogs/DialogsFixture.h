@@ -62,10 +62,10 @@ inline bool tickUntil(rt::testing::Harness& h, const std::function<bool()>& done
     return true;
 }
 
-inline void usePrivacyHost(rt::Runtime& runtime, const std::string& host) {
+inline void usePrivacyHost(const std::string& host) {
     rt::Settings settings;
     settings.set(rt::Settings::PRIVACY_HOST, host);
-    rt::Settings::install(runtime, settings);
+    rt::Settings::install(settings);
 }
 
 // The document clip as the dialogs see it, recording what they ask of it.

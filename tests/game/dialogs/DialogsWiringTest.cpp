@@ -20,7 +20,7 @@ namespace game::test {
 namespace {
 
 struct Wired : ::testing::Test {
-    Wired() : run(folder) { usePrivacyHost(run.h.runtime(), server.privacyHost()); }
+    Wired() : run(folder) { usePrivacyHost(server.privacyHost()); }
     size_t consentChecks() const { return server.waitForLog("/cookie.privacy.php", 1, std::chrono::milliseconds(0)).size(); }
     bool barShown() { return PrivacyPolicy::current()->bottomBar()->stage() != nullptr; }
     rt::testing::Harness& h() { return run.h; }

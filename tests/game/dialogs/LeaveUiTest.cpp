@@ -162,7 +162,7 @@ struct OpenPanel : corvane::ListConsumer {
 };
 
 TEST_F(LeaveUiTest, BackKeyWithTheMoreGamesPanelOpenOnlyClosesThePanel) {
-    rt::FakeHttpTransport::install(run.h.runtime());
+    rt::FakeHttpTransport::install();
     corvane::Corvane::setListConsumerFactory(
         [](const std::string&, corvane::GameClick) { return std::make_unique<OpenPanel>(); });
     corvane::Corvane::init("0123456789abcdef0123456789abcdef");

@@ -20,12 +20,11 @@ struct OfflineTest : ::testing::Test {
     // earlier run ("" for none).
     void start(bool network, const std::string& storedPolicy = "") {
         run = std::make_unique<DialogsRun>(folder);
-        auto& runtime = run->h.runtime();
-        http = rt::FakeHttpTransport::install(runtime);
+        http = rt::FakeHttpTransport::install();
         rt::Settings settings;
         settings.set(rt::Settings::NETWORK, network ? "true" : "false");
         settings.set(rt::Settings::SIMULATED_ADVERTS, "true");
-        rt::Settings::install(runtime, settings);
+        rt::Settings::install(settings);
         if (!storedPolicy.empty()) {
             ASSERT_TRUE(writePrivacyFile(PrivacyPolicy::POLICY_FILE, storedPolicy));
         }

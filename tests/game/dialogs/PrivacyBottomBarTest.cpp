@@ -16,7 +16,7 @@ int breaks(const std::string& text) { return static_cast<int>(std::count(text.be
 
 struct BarTest : ::testing::Test {
     explicit BarTest(rt::RuntimeOptions options = {}) : run(folder, options) {
-        http = rt::FakeHttpTransport::install(run.h.runtime());
+        http = rt::FakeHttpTransport::install();
         bar = PrivacyPolicy::current()->bottomBar();
         main = run.h.add(std::make_shared<rt::Sprite>());
     }

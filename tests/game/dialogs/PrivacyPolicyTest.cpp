@@ -40,7 +40,7 @@ double markY() { return PrivacyPolicy::current()->getChildByName("btnScroll")->y
 // A run against a page answered by the scripted transport: for pages no server would send.
 struct ScriptedPage {
     explicit ScriptedPage(const StorageFolder& folder, const std::string& page) : run(folder) {
-        http = rt::FakeHttpTransport::install(run.h.runtime());
+        http = rt::FakeHttpTransport::install();
         http->answer("http://privacy.invalid/privacy.mobile.html", 200, page);
         PrivacyPolicy::current();
         run.h.tick();
@@ -61,7 +61,7 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
     {
         testsupport::DevServer server;
         DialogsRun run(folder);
-        usePrivacyHost(run.h.runtime(), server.privacyHost());
+        usePrivacyHost(server.privacyHost());
         PrivacyPolicy::current();
         ASSERT_TRUE(tickUntil(run.h, [] { return !policyText()->text().empty(); }));
         const std::string page = readSourceFile("server/data/privacy.mobile.html");
@@ -82,7 +82,7 @@ TEST(PrivacyPage, FetchedPageIsCleanedStoredAndShownAtTheNextCreationWithoutClea
     // Offline now: the stored text shows at creation, as it was stored.
     writeRecord(folder, "privacypolicy.ptx", stored + "<b>Kept  as  stored<br /><br />here</b>");
     DialogsRun later(folder);
-    usePrivacyHost(later.h.runtime(), "127.0.0.1:1");
+    usePrivacyHost("127.0.0.1:1");
     PrivacyPolicy::current();
     EXPECT_NE(policyText()->text().find("Kept  as  stored\n\nhere"), std::string::npos);
     ASSERT_TRUE(tickUntil(later.h, [&] { return later.h.logContains("[errorPrivacyLoad]:"); }));
@@ -116,7 +116,7 @@ TEST(PrivacyPage, CorruptStoredFilesReadAsAbsent) {
         std::filesystem::create_directories(folder.file("").parent_path());
         rt::File(folder.file("privacypolicy.ptx")).write(bytes);
         DialogsRun run(folder);
-        rt::FakeHttpTransport::install(run.h.runtime());
+        rt::FakeHttpTransport::install();
         PrivacyPolicy::current();
         EXPECT_EQ(policyText()->text(), "");
         EXPECT_DOUBLE_EQ(markY(), PrivacyPolicy::MARK_TOP);
@@ -248,7 +248,7 @@ TEST_F(ShownPage, LinksOpenThroughTheRuntimesOpenerOnly) {
 
 struct ConsentRun {
     ConsentRun(const StorageFolder& folder, testsupport::DevServer& server) : run(folder) {
-        usePrivacyHost(run.h.runtime(), server.privacyHost());
+        usePrivacyHost(server.privacyHost());
         main = run.h.add(std::make_shared<rt::MovieClip>());
     }
     std::shared_ptr<PrivacyBottomBar> bar() { return PrivacyPolicy::current()->bottomBar(); }
@@ -357,7 +357,7 @@ TEST(Consent, ACorruptAgreementCountsAsNone) {
 TEST(Consent, AnEndlessSentenceIsNotUsed) {
     StorageFolder folder;
     DialogsRun run(folder);
-    auto http = rt::FakeHttpTransport::install(run.h.runtime());
+    auto http = rt::FakeHttpTransport::install();
     http->answer("http://privacy.invalid/cookie.privacy.php", 200,
                  R"({"ans":true,"text_msg":")" + std::string(200000, 'w') + R"(","okay_button_msg":"Sure"})");
     auto main = run.h.add(std::make_shared<rt::MovieClip>());
@@ -372,7 +372,7 @@ TEST(Consent, AnEndlessSentenceIsNotUsed) {
 TEST(Consent, NoNetworkMeansNoBarAndALoggedError) {
     StorageFolder folder;
     DialogsRun run(folder);
-    usePrivacyHost(run.h.runtime(), "127.0.0.1:1");
+    usePrivacyHost("127.0.0.1:1");
     auto main = run.h.add(std::make_shared<rt::MovieClip>());
     PrivacyPolicy::current()->EUzone(main, 50);
     ASSERT_TRUE(tickUntil(run.h, [&] { return run.h.logContains("[errorPrivacyEUzone]:"); }));

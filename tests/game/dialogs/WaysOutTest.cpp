@@ -50,7 +50,7 @@ struct Game {
         settings.set(rt::Settings::PRIVACY_HOST, server.privacyHost());
         settings.set(rt::Settings::CA_FILE, testsupport::DevServer::caFile().string());
         settings.set(rt::Settings::PARENTAL_GATE, gate ? "true" : "false");
-        rt::Settings::install(h.runtime(), settings);
+        rt::Settings::install(settings);
         rt::ads::installAdServices(h.runtime(), true);
         std::vector<std::pair<std::string, std::string>> manifests;
         for (const char* name : {"dialogs.yaml", "corvane-panel.yaml", "corvane-banner.yaml"})
@@ -121,7 +121,7 @@ const WayOut kWaysOut[] = {
      [](Game& g) { return tapSimButton(g.h, rt::ads::SIM_VISIT); }, [](Game& g) { return g.linked("https://ads.invalid/"); }},
     {"interstitial-visit",
      [](Game& g) {
-         API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay")); // the finale shows one
+         API::eventListener().send(GameType::NEXT_GAME, StepRegistry::finale(), std::string("stay")); // the finale shows one
          return static_cast<bool>(simButton(g.h, rt::ads::SIM_VISIT));
      },
      [](Game& g) { return tapSimButton(g.h, rt::ads::SIM_VISIT); },

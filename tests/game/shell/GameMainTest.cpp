@@ -163,7 +163,7 @@ TEST_F(GameMainTest, PetVoiceDelaysFollowTheRandomDraw) {
     // r = 0.5: first after 32.5 s, then every 20 s.
     MathUtils::setRandomSource([] { return 0.5; });
     auto game = test::startGame(h);
-    API::eventListener().send(GameType::NEXT_GAME, 2, std::string("stay"));
+    API::eventListener().send(GameType::NEXT_GAME, sceneIndex("flies"), std::string("stay"));
     const double start = h.now();
     h.advance(32400);
     EXPECT_EQ(test::playsOf(fake, "littlePetSound"), 0);

@@ -89,17 +89,18 @@ TEST_F(SequencerTest, EachChangeLaysAFreshVeilThatFadesInOneAndAHalfSeconds) {
     EXPECT_EQ(veils(), 0);
 }
 
-TEST_F(SequencerTest, IndexSixteenRaisesTheSequencerError) {
-    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
-    ASSERT_EQ(game->currentStep(), 15);
+TEST_F(SequencerTest, AnIndexPastTheFinaleRaisesTheSequencerError) {
+    const int finale = StepRegistry::finale();
+    API::eventListener().send(GameType::NEXT_GAME, finale, std::string("stay"));
+    ASSERT_EQ(game->currentStep(), finale);
     try {
         game->onNextGame(nullptr);
         FAIL() << "no error";
     } catch (const rt::Error& e) {
-        EXPECT_STREQ(e.what(), "还没有定义类对象:16");
+        EXPECT_EQ(std::string(e.what()), "还没有定义类对象:" + std::to_string(finale + 1));
     }
     EXPECT_FALSE(game->gameStep());
-    EXPECT_EQ(game->mainClip()->currentFrame(), 16);
+    EXPECT_EQ(game->mainClip()->currentFrame(), StepRegistry::frameOf(finale));
 }
 
 TEST_F(SequencerTest, BusReportsTheErrorInTheDebugLog) {
@@ -136,17 +137,18 @@ TEST(SequencerTable, ARowAddedBeforeTheFinaleMovesTheFinaleAndItsFrameAction) {
     added.id = "extra";
     added.className = "ExtraStep";
     added.onFrame = nullptr;
+    const int oldFinale = static_cast<int>(list.size()) - 1;
     list.insert(list.end() - 1, added);
     StepRegistry::Scoped steps{list};
     auto game = test::startGame(h);
-    API::eventListener().send(GameType::NEXT_GAME, 15, std::string("stay"));
-    EXPECT_EQ(game->stepClassName(15), "ExtraStep");
-    EXPECT_EQ(game->mainClip()->currentFrame(), 16);
+    API::eventListener().send(GameType::NEXT_GAME, oldFinale, std::string("stay"));
+    EXPECT_EQ(game->stepClassName(oldFinale), "ExtraStep");
+    EXPECT_EQ(game->mainClip()->currentFrame(), oldFinale + 1);
     EXPECT_EQ(finaleActions, 0);
     API::eventListener().send(GameType::NEXT_GAME);
-    EXPECT_EQ(StepRegistry::finale(), 16);
-    EXPECT_EQ(game->stepClassName(16), "GameStep15");
-    EXPECT_EQ(game->mainClip()->currentFrame(), 17);
+    EXPECT_EQ(StepRegistry::finale(), oldFinale + 1);
+    EXPECT_EQ(game->stepClassName(oldFinale + 1), "GameStep15");
+    EXPECT_EQ(game->mainClip()->currentFrame(), oldFinale + 2);
     EXPECT_EQ(finaleActions, 1);
 }
 
@@ -163,7 +165,7 @@ TEST(SequencerTeardown, AGameLeftInTheFliesSceneGoesWithItsRuntime) {
         rt::testing::Harness h;
         StepRegistry::Scoped steps{list};
         auto game = test::startGame(h);
-        API::eventListener().send(GameType::NEXT_GAME, 2, std::string("stay"));
+        API::eventListener().send(GameType::NEXT_GAME, sceneIndex("flies"), std::string("stay"));
         h.tick();
         ASSERT_TRUE(std::dynamic_pointer_cast<GameStep2>(game->gameStep()));
         document = game;

@@ -23,7 +23,7 @@ std::string png(int width, int height) {
 
 TEST(LoaderHttp, FetchesPicturesFromAnAddress) {
     rt::testing::Harness h;
-    auto http = rt::FakeHttpTransport::install(h.runtime());
+    auto http = rt::FakeHttpTransport::install();
     http->answer("https://cdn.example.org/icon.png", 200, png(6, 4));
     http->answer("https://cdn.example.org/missing.png", 404, "not here");
     http->answer("https://cdn.example.org/page.html", 200, "<html>not a picture</html>");

@@ -196,7 +196,7 @@ TEST(HttpSecurityTest, RefusedSchemesAndCertificates) {
 
 TEST(FakeHttpTest, ScriptedAnswersRecordsAndVirtualTimeOuts) {
     testing::Harness h;
-    auto fake = FakeHttpTransport::install(h.runtime());
+    auto fake = FakeHttpTransport::install();
     fake->answer("https://promo.invalid/index.php?r=", 200, "{\"games\":[]}");
     fake->answer("https://promo.invalid/index.php?r=campaign/view&key=k", 500, ""); // exact beats prefix
     fake->hold("https://promo.invalid/slow");
@@ -222,13 +222,13 @@ TEST(FakeHttpTest, ScriptedAnswersRecordsAndVirtualTimeOuts) {
 
 TEST(NetworkSwitchTest, SwitchedOffNothingLeavesAndNoLinkOpens) {
     testing::Harness h;
-    auto fake = FakeHttpTransport::install(h.runtime());
+    auto fake = FakeHttpTransport::install();
     fake->answer("https://promo.invalid/", 200, "{}");
     auto links = installRecordingLinkOpener(h.runtime());
     Settings settings;
     EXPECT_TRUE(settings.network()); // on unless switched off
     settings.set(Settings::NETWORK, "false");
-    Settings::install(h.runtime(), settings);
+    Settings::install(settings);
 
     Outcome text, bytes, closed;
     auto l1 = startLoad(URLRequest("https://promo.invalid/a"), text);
@@ -246,7 +246,7 @@ TEST(NetworkSwitchTest, SwitchedOffNothingLeavesAndNoLinkOpens) {
     EXPECT_TRUE(links->links().empty());
 
     settings.set(Settings::NETWORK, "true");
-    Settings::install(h.runtime(), settings);
+    Settings::install(settings);
     Outcome later;
     auto l4 = startLoad(URLRequest("https://promo.invalid/d"), later);
     h.tick();

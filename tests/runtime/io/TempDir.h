@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/io/File.h"
 #include "runtime/io/Storage.h"
 
 namespace rt::testing {
@@ -15,10 +16,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "puppy-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
+    // Writes still queued for the folder go with it.
+    ~TempDir() { File(path_).deleteDirectory(true); }
     const std::filesystem::path& path() const { return path_; }
 
     // Points all three storage roots of the current runtime into this folder.

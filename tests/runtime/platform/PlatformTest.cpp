@@ -39,13 +39,13 @@ TEST(SettingsTest, FileThenEnvironmentAndNoValueEverLogged) {
     testing::Harness h;
     std::string saved = std::getenv("PUPPY_PRIVATE_DIR");
     ::unsetenv("PUPPY_PRIVATE_DIR");
-    Settings::install(h.runtime(), s);
+    Settings::install(s);
     EXPECT_EQ(StorageRoots::current().path(StorageRoot::Private), dir.path() / "p");
     ::setenv("PUPPY_PRIVATE_DIR", saved.c_str(), 1);
     EXPECT_EQ(HttpEngine::current().limits().timeoutMs, 1234);
 
     // Everything that reads the settings, and a failed request to the configured host.
-    auto fake = FakeHttpTransport::install(h.runtime());
+    auto fake = FakeHttpTransport::install();
     auto loader = std::make_shared<URLLoader>();
     loader->load(URLRequest("https://" + Settings::current().promoHost() + "/?key=" + Settings::current().gameKey()));
     ads::installAdServices(h.runtime(), true);
@@ -63,7 +63,7 @@ TEST(SettingsTest, TheHttpTimeLimitAlwaysHolds) {
     for (auto [written, used] : {std::pair{"0", 1.0}, {"-5", 1.0}, {"1e12", 120000.0}, {"2500", 2500.0}}) {
         writeText(file, std::string(R"({"httpTimeoutMs": )") + written + "}");
         testing::Harness h;
-        Settings::install(h.runtime(), Settings::load(file));
+        Settings::install(Settings::load(file));
         EXPECT_EQ(HttpEngine::current().limits().timeoutMs, used) << written;
     }
 }

@@ -272,9 +272,10 @@ TEST(ArtCache, ArtFilesAreBakedAheadAtTheStagesScaleAndKeptWhileOtherArtComesAnd
         rt::Blit blit = cache.baked(*doc, "", rt::Matrix{2, 0, 0, 2, 40, 30});
         return blit.raster && cache.entries() == entries; // there already, not made now
     };
-    for (int frame = 0; frame < 2000 && cache.entries() < 2; ++frame) { // the bake and the bucket
+    // Every file is asked for once the thread is idle at a check: the bake and the bucket.
+    for (int frame = 0; frame <= 2 * rt::ArtCache::kPrefetchCheckFrames && cache.entries() < 2; ++frame) {
         cache.beginFrame(2, 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cache.waitForPrefetch();
     }
     ASSERT_TRUE(bakedAhead()) << "the file was baked ahead at the stage's scale";
     const rt::Raster* ahead = cache.baked(*doc, "", onStage).raster;
@@ -302,10 +303,8 @@ TEST(ArtCache, PreparedArtIsMadeOnThePrefetchThreadBeforeItShows) {
     };
     const rt::Matrix onStage{2, 0, 0, 2, 512, 300};
     // A bake and a scale bucket each, made before the whole file (asked later, behind them).
-    for (int frame = 0; frame < 2000 && cache.entries() < 4; ++frame) {
-        cache.beginFrame(2, 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    cache.waitForPrefetch();
+    cache.beginFrame(2, 2);
     EXPECT_TRUE(ready("ring", onStage));
     EXPECT_TRUE(ready("dot", onStage));
     EXPECT_EQ(cache.baked(*doc, "ring", onStage).raster->alphaAt({0, -45}), 255) << "the ring's band";
@@ -323,13 +322,11 @@ TEST(ArtCache, ABucketTooCostlyForTheFrameIsMadeOnThePrefetchThreadWhileTheNeare
     const rt::Raster* standIn = cache.raster(*doc, "dot", 64);
     ASSERT_NE(standIn, nullptr);
     EXPECT_DOUBLE_EQ(standIn->scale, 1) << "far too large for one frame: the raster made stands in";
-    const rt::Raster* made = standIn;
-    for (int frame = 0; frame < 5000 && made->scale != 64; ++frame) {
-        cache.beginFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        made = cache.raster(*doc, "dot", 64);
-        EXPECT_EQ(cache.frameWork().rasters, 0) << "not on the frames' thread";
-    }
+    cache.waitForPrefetch();
+    cache.beginFrame();
+    const rt::Raster* made = cache.raster(*doc, "dot", 64);
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "not on the frames' thread";
+    ASSERT_NE(made, nullptr);
     EXPECT_DOUBLE_EQ(made->scale, 64);
     EXPECT_EQ(made->alphaAt({70, 70}), 255) << "the dot";
 }
@@ -351,10 +348,8 @@ TEST(ArtCache, AtANewStageScaleTheFirstFramesArtIsMadeAgainAtOnceAndTheScenesAsk
         return blit.raster && cache.entries() == entries; // there already, not made now
     };
     EXPECT_TRUE(ready("ring")) << "the first frame's art, made before the frame";
-    for (int frame = 0; frame < 2000 && !ready("dot"); ++frame) {
-        cache.beginFrame(sx, sy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    cache.waitForPrefetch();
+    cache.beginFrame(sx, sy);
     EXPECT_TRUE(ready("dot")) << "the next scene's, made again on the prefetch thread";
     EXPECT_EQ(cache.frameWork().rasters, 0);
 }
@@ -383,11 +378,8 @@ TEST(ArtCache, WhilePrefetchingArtWithNothingToStandInIsLeftOutOfFramesUntilMade
     EXPECT_EQ(cache.raster(*doc, "dot", 64), nullptr);
     EXPECT_TRUE(cache.artMissing());
     EXPECT_EQ(cache.frameWork().rasters, 0);
-    const size_t entries = cache.entries();
-    for (int frame = 0; frame < 5000 && cache.entries() == entries; ++frame) { // frames without it
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        cache.beginFrame();
-    }
+    cache.waitForPrefetch();
+    cache.beginFrame();
     const rt::Raster* made = cache.raster(*doc, "dot", 64);
     EXPECT_EQ(cache.frameWork().rasters, 0) << "made on the prefetch thread";
     ASSERT_NE(made, nullptr);
@@ -409,7 +401,7 @@ TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld
     for (; held <= rt::ArtCache::kMostFramesHeld + 1 && !made; ++held) {
         cache.beginFrame();
         made = cache.raster(*loaded, "dot", 64);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        cache.waitForPrefetch(); // it fails to make it
     }
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(held, rt::ArtCache::kMostFramesHeld + 1);

@@ -149,10 +149,11 @@ TEST(MotionRasters, AWaggingDrawingLooksAsResampledAndReusesItsSteps) {
         const rt::Matrix m = drawing->matrix();
         auto reference = resampledDirectly(*doc, m, w, ht);
         rt::Matrix nudged = m;
-        nudged.tx += 0.3;
+        nudged.tx += rt::MotionRasters::kTurnDrift + rt::MotionRasters::kShapeDrift;
         auto [mean, worst] = difference(shown.get(), reference.get());
         auto [nudgeMean, nudgeWorst] = difference(resampledDirectly(*doc, nudged, w, ht).get(), reference.get());
-        // Closer to the exact picture than the same picture a third of a pixel aside.
+        // Closer to the exact picture than the same picture moved aside by the most the angle and
+        // shape steps may move a point.
         EXPECT_LT(mean, nudgeMean) << degrees;
         EXPECT_LT(worst, nudgeWorst) << degrees;
     }

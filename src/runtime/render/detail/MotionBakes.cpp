@@ -1,0 +1,56 @@
+#include "runtime/render/detail/MotionBakes.h"
+
+#include <chrono>
+
+#include "runtime/render/ArtCache.h"
+#include "runtime/render/Renderer.h"
+
+namespace rt::detail {
+
+namespace {
+constexpr size_t kMostSightings = 16384;
+constexpr int kFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
+} // namespace
+
+Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Matrix& m,
+                       const std::function<const Raster*()>& bucketRaster) {
+    auto source = [&]() -> const Raster* {
+        // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
+        // serves without a new rasterisation.
+        const int bucket = bucketOf(deviceScaleOf(m));
+        int finer = INT_MIN;
+        store_.forEachRasterOf(drawing, bucket, bucket + kFinerBuckets, SIZE_MAX, [&](int other, const Raster& r) {
+            if (r.surface && (finer == INT_MIN || other < finer)) finer = other;
+        });
+        if (finer != INT_MIN) return store_.find(ArtKey{drawing.document, drawing.element, finer, {}});
+        return bucketRaster();
+    };
+    const double reach = motion_.reach(drawing.document, drawing.element, source);
+    auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
+    if (!place) return {};
+    ArtKey key{drawing.document, drawing.element, kMotionBucket, wide(place->cell)};
+    const Raster* r = store_.find(key);
+    if (!r) {
+        // A step seen once is resampled directly: a drawing that grows and turns at once, never
+        // the same way twice, fills the cache with nothing.
+        if (sightings_.insert(key).second) {
+            if (sightings_.size() > kMostSightings) sightings_ = {key};
+            return {};
+        }
+        if (!motion_.budgetLeft(store_.frame())) return {};
+        const Raster* from = source();
+        // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
+        if (!from || from->scale < ArtCache::bucketScale(deviceScaleOf(m)) * (1 - 1e-9)) return {};
+        auto start = std::chrono::steady_clock::now();
+        auto made = MotionRasters::resample(*from, bounds, place->snapped);
+        motion_.spent(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        sightings_.erase(key);
+        r = &store_.insert(key, std::move(made));
+    } else {
+        motion_.blitted(store_.frame());
+    }
+    if (!r->surface) return {};
+    return {r, place->x + static_cast<int>(r->origin.x), place->y + static_cast<int>(r->origin.y), false};
+}
+
+} // namespace rt::detail
