@@ -78,7 +78,8 @@ patch_once() { # folder patch
 zlib() { # its configure links with CFLAGS alone
   local s
   s=$(fetch zlib)
-  cd "$s" && CFLAGS="$CFLAGS -fwasm-exceptions" emconfigure ./configure --static --prefix="$PREFIX" && emmake make -j"$JOBS" libz.a && make install
+  cd "$s" && CFLAGS="$CFLAGS -fwasm-exceptions" emconfigure ./configure --static --prefix="$PREFIX" &&
+    emmake make -j"$JOBS" libz.a && make install
 }
 libpng() {
   local s
