@@ -24,6 +24,7 @@
 
 #include "runtime/core/Sprite.h"
 #include "BusyArt.h"
+#include "PixelsApart.h"
 
 #include "runtime/core/Stage.h"
 #include "runtime/render/ArtCache.h"
@@ -108,10 +109,22 @@ void BM_RendererStage(benchmark::State& state) {
     cairo_destroy(cr);
 }
 
+// What the stage holds above the drawings, painted where it stands.
+void paintAboveTheDrawings(Fixture& f, cairo_t* cr) {
+    auto& stage = f.harness.stage();
+    for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
+        auto t = stage.getChildAt(i);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_translate(cr, t->x(), t->y());
+        t->paintContent(cr, 1);
+        cairo_restore(cr);
+    }
+}
+
 // The floor: the same rasters from the same cache, painted with hand-made matrices, and the same
 // text fields drawn by their own paint code.
 void drawDirect(Fixture& f, cairo_t* cr, double turn) {
-    auto& stage = f.harness.stage();
     cairo_identity_matrix(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -130,14 +143,7 @@ void drawDirect(Fixture& f, cairo_t* cr, double turn) {
         else
             cairo_paint(cr);
     }
-    for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
-        auto t = stage.getChildAt(i);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, t->x(), t->y());
-        t->paintContent(cr, 1);
-        cairo_restore(cr);
-    }
+    paintAboveTheDrawings(f, cr);
     cairo_surface_flush(f.target.get());
 }
 
@@ -222,34 +228,8 @@ void drawExact(Fixture& f, cairo_t* cr, double turn) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, p.alpha);
     }
-    auto& stage = f.harness.stage();
-    for (int i = static_cast<int>(f.placed.size()); i < stage.numChildren(); ++i) {
-        auto t = stage.getChildAt(i);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_translate(cr, t->x(), t->y());
-        t->paintContent(cr, 1);
-        cairo_restore(cr);
-    }
+    paintAboveTheDrawings(f, cr);
     cairo_surface_flush(cairo_get_target(cr));
-}
-
-// Pixels with a channel further apart than `tolerance`, and the farthest apart any channel is.
-std::pair<int, int> pixelsApart(cairo_surface_t* a, cairo_surface_t* b, int tolerance) {
-    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    int apart = 0, farthest = 0;
-    for (int y = 0; y < h; ++y) {
-        auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < w; ++x) {
-            int worst = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(int((p[x] >> shift) & 255) - int((q[x] >> shift) & 255)));
-            apart += worst > tolerance;
-            farthest = std::max(farthest, worst);
-        }
-    }
-    return {apart, farthest};
 }
 
 // --verify: turning frames as the moving case draws them, the last one compared with the exact
@@ -271,8 +251,8 @@ void verifyMoving() {
     cairo_t* directCr = cairo_create(direct.get());
     drawDirect(f, directCr, turn);
     cairo_destroy(directCr);
-    const auto [renderer, rendererWorst] = pixelsApart(f.target.get(), exact.get(), 48);
-    const auto [baseline, baselineWorst] = pixelsApart(direct.get(), exact.get(), 48);
+    const auto [renderer, rendererWorst] = bench::pixelsApart(f.target.get(), exact.get(), 48);
+    const auto [baseline, baselineWorst] = bench::pixelsApart(direct.get(), exact.get(), 48);
     std::printf("moving frame against the exact picture: renderer %d pixels apart (farthest %d), direct Cairo %d "
                 "(farthest %d)\n",
                 renderer, rendererWorst, baseline, baselineWorst);

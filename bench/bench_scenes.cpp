@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "PixelsApart.h"
 #include "SourceTree.h"
 
 #include "runtime/assets/Library.h"
@@ -53,25 +54,6 @@ std::string sceneName() {
     char name[80];
     std::snprintf(name, sizeof name, "%02d %s", game->currentStep(), game->stepClassName(game->currentStep()).c_str());
     return name;
-}
-
-// Pixels with a channel further apart than `tolerance`.
-int pixelsApart(cairo_surface_t* a, cairo_surface_t* b, int tolerance) {
-    cairo_surface_flush(a);
-    cairo_surface_flush(b);
-    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-    int apart = 0;
-    for (int y = 0; y < h; ++y) {
-        auto* p = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
-        auto* q = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-        for (int x = 0; x < w; ++x) {
-            int worst = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(int((p[x] >> shift) & 255) - int((q[x] >> shift) & 255)));
-            apart += worst > tolerance;
-        }
-    }
-    return apart;
 }
 
 } // namespace
@@ -181,7 +163,7 @@ int main(int argc, char** argv) {
                 rt::Renderer(wholeCr).drawStage(stage, scaleX, scaleY);
                 cairo_destroy(wholeCr);
                 // A whole redraw that left out art being made shows less than the kept frame.
-                const int apart = rt::ArtCache::current().artMissing() ? 0 : pixelsApart(surface.get(), whole.get(), 48);
+                const int apart = rt::ArtCache::current().artMissing() ? 0 : bench::pixelsApart(surface.get(), whole.get(), 48).pixels;
                 if (apart > 0) {
                     std::printf("frame %ld in %s: %d pixels differ from a whole redraw\n", frames, sceneName().c_str(), apart);
                     if (std::getenv("BENCH_VERIFY_DIR")) {
