@@ -366,7 +366,6 @@ TEST(ArtCache, WhilePrefetchingAnyRasterOfADrawingStandsInForABucketTooCostly) {
     ASSERT_NE(standIn, nullptr);
     EXPECT_NEAR(standIn->scale, 2, 0.01);
     EXPECT_FALSE(cache.artMissing());
-
 }
 
 TEST(ArtCache, WhilePrefetchingArtWithNothingToStandInIsLeftOutOfFramesUntilMade) {
