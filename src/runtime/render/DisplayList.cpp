@@ -176,6 +176,14 @@ void DamageRegion::add(const PixelRect& given) {
     if (area() > kWholeShare * target_.area()) addWhole();
 }
 
+bool DamageRegion::covers(const PixelRect& r) const {
+    const PixelRect shown = r.intersected(target_);
+    if (shown.empty()) return true;
+    for (const auto& d : rects_)
+        if (d.contains(shown)) return true;
+    return false;
+}
+
 bool DamageRegion::intersects(const PixelRect& r) const {
     for (const auto& d : rects_)
         if (d.intersects(r)) return true;
@@ -244,10 +252,10 @@ private:
             h.add(uint64_t{d.document()->serial()});
             h.add(uint64_t{d.elementHash()});
             DisplayItem& item = push(o, h, o.contentBounds(), m, alpha, context, true);
+            item.toDevice = m;
             if (!maskMode_ && alpha >= 1 && context == 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0 &&
                 item.bounds.area() >= kBackdropPixels) {
                 item.backdrop = &d;
-                item.toDevice = m;
             }
             return;
         }
@@ -336,9 +344,23 @@ void DisplayList::record(const DisplayObject& object, const Matrix& toDevice) {
     DisplayListRecorder(*this).child(object, toDevice, 1, 0);
 }
 
-void DisplayList::unsettle(const DisplayObject* object) {
+void DisplayList::unsettle(const DisplayObject* object, uint64_t standIn, const DamageRegion* damage) {
+    for (auto& item : items_) {
+        if (item.id != object) continue;
+        if (item.carried) {
+            // Partly drawn again: the same raster keeps its pixels whole, another does not.
+            if (item.standIn != standIn) item.standIn = 0;
+        } else {
+            item.standIn = !damage || damage->covers(item.bounds) ? standIn : 0;
+        }
+        item.settled = false;
+    }
+}
+
+void DisplayList::drawnExactly(const DisplayObject* object) {
+    if (!hasCarried_) return;
     for (auto& item : items_)
-        if (item.id == object) item.settled = false;
+        if (item.id == object && item.carried) item.standIn = 0; // the rest of it still a stand-in
 }
 
 size_t DisplayList::washAt(const PixelRect& target) const {
@@ -359,12 +381,19 @@ DisplayList DisplayList::front(size_t count) const {
 }
 
 void DisplayList::unsettleAsIn(const DisplayList& front) {
-    for (size_t i = 0; i < front.items_.size() && i < items_.size(); ++i)
-        if (!front.items_[i].settled) items_[i].settled = false;
+    for (size_t i = 0; i < front.items_.size() && i < items_.size(); ++i) {
+        const DisplayItem& drawn = front.items_[i];
+        if (drawn.settled) continue;
+        items_[i].settled = false;
+        items_[i].standIn = drawn.standIn;
+        items_[i].carried = drawn.carried;
+    }
 }
 
 DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect& target) {
     DamageRegion damage(target);
+    hasCarried_ = false;
+    for (auto& item : items_) item.settled = true, item.standIn = 0, item.carried = false; // as front() copied them
     std::unordered_map<const DisplayObject*, size_t> old;
     old.reserve(before.items_.size());
     for (size_t i = 0; i < before.items_.size(); ++i) old.emplace(before.items_[i].id, i); // the first of twins
@@ -383,7 +412,14 @@ DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect
         const DisplayItem& was = before.items_[i];
         const bool inOrder = !anyMatched || i > latest;
         if (inOrder) latest = i, anyMatched = true;
-        if (!inOrder || !item.vouched || !was.settled || was.key != item.key || was.bounds != item.bounds) {
+        const bool same = inOrder && item.vouched && was.key == item.key && was.bounds == item.bounds;
+        if (same && !was.settled && was.standIn != 0 && item.id->kind() == DisplayKind::Drawing &&
+            !static_cast<const Drawing*>(item.id)->standInChanged(item.toDevice, was.standIn)) {
+            // The same raster would stand in again: the target holds its pixels already.
+            item.settled = false;
+            item.standIn = was.standIn;
+            item.carried = hasCarried_ = true;
+        } else if (!same || !was.settled) {
             damage.add(was.bounds);
             damage.add(item.bounds);
         } else {

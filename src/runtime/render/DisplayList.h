@@ -47,6 +47,8 @@ public:
     bool empty() const { return rects_.empty(); }
     bool whole() const { return rects_.size() == 1 && rects_[0] == target_; }
     bool intersects(const PixelRect& r) const;
+    // Whether one of the rectangles holds all of `r` that lies on the target.
+    bool covers(const PixelRect& r) const;
     const std::vector<PixelRect>& rects() const { return rects_; }
     const PixelRect& target() const { return target_; }
     long long area() const;
@@ -66,12 +68,16 @@ struct DisplayItem {
     bool vouched = true;  // false: its key cannot see every change, so it is redrawn each frame
     bool settled = true;  // false: drawn as a stand-in (resampled, coarser raster), redrawn next frame
     bool steady = false;  // drawn the same in the frame before (so its art is rasterised)
+    // A drawing drawn whole as a stand-in: the serial of the raster resampled (0: some other way).
+    // While the same raster would stand in again, the target keeps its pixels (`carried`).
+    uint64_t standIn = 0;
+    bool carried = false;
     // The object whose alpha alone fades it, itself or a container it lies in (no faded group
     // around that one); null when nothing fades it.
     const DisplayObject* fadedBy = nullptr;
     // A large drawing placed without rotation or fading: where it is opaque can be read off its raster.
     const Drawing* backdrop = nullptr;
-    Matrix toDevice;
+    Matrix toDevice; // of a drawing
 };
 
 // A frame's drawn items in painting order, recorded by walking the tree the way the renderer draws it.
@@ -83,8 +89,11 @@ public:
     // True when some item is drawn through a mask: groups then draw whole (a mask is scaled
     // by its most opaque pixel, which a clip must not hide).
     bool hasMasks() const { return hasMasks_; }
-    // The item drawing `object` was drawn as a stand-in.
-    void unsettle(const DisplayObject* object);
+    // The item drawing `object` was drawn as a stand-in (resampled from raster `standIn`, when not
+    // 0) where `damage` let it (everywhere when null).
+    void unsettle(const DisplayObject* object, uint64_t standIn = 0, const DamageRegion* damage = nullptr);
+    // The drawing `object` was drawn exactly: an item that kept a stand-in's pixels is partly new.
+    void drawnExactly(const DisplayObject* object);
     // The first item of the first faded object that lies over the whole target (the scene-change
     // veil, a fading overlay), or items().size(): a frame under it is kept apart while it fades.
     size_t washAt(const PixelRect& target) const;
@@ -94,7 +103,8 @@ public:
     void unsettleAsIn(const DisplayList& front);
     // Where this frame differs from `before`, the frame last drawn into the same target:
     // the old and new bounds of every item added, removed, changed, moved in the painting order
-    // or not vouched for, and of every item of `before` that was a stand-in.
+    // or not vouched for, and of every item of `before` that was a stand-in, unless the same
+    // raster would stand in for it again (then it is carried: its pixels stay).
     // Marks the items drawn the same as in `before` steady.
     DamageRegion damageSince(const DisplayList& before, const PixelRect& target);
     // The part of `r` where the first item painted in it is known opaque (nothing under it
@@ -105,6 +115,7 @@ private:
     friend class DisplayListRecorder;
     std::vector<DisplayItem> items_;
     bool hasMasks_ = false;
+    bool hasCarried_ = false;
 };
 
 // What a target holds from the last frame drawn into it: lets the next frame draw only what changed.

@@ -8,6 +8,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/render/ArtCache.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt {
 
@@ -36,8 +37,12 @@ bool Drawing::hitTestContent(const Point& local) const {
 void Drawing::paintContent(cairo_t* cr, double deviceScale) const { paintWithAlpha(cr, deviceScale, 1.0); }
 
 void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) const {
+    paintResampled(cr, deviceScale, alpha);
+}
+
+const Raster* Drawing::paintResampled(cairo_t* cr, double deviceScale, double alpha) const {
     const Raster* raster = ArtCache::current().raster(*document_, elementId_, deviceScale);
-    if (!raster || alpha <= 0) return;
+    if (!raster || alpha <= 0) return raster;
     cairo_save(cr);
     const Matrix& u = raster->userToPixel;
     const bool inUserUnits = u.b == 0 && u.c == 0 && u.a == raster->scale && u.d == raster->scale &&
@@ -59,15 +64,17 @@ void Drawing::paintWithAlpha(cairo_t* cr, double deviceScale, double alpha) cons
     else
         cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
+    return raster;
 }
 
-bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
+bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha, uint64_t* standIn) const {
     const bool changed = !(m == lastToDevice_);
     const bool inMotion = changed && changedBefore_;
     changedBefore_ = changed;
     lastToDevice_ = m;
     if (alpha <= 0) return true;
     Blit blit = ArtCache::current().baked(*document_, elementId_, m, inMotion);
+    if (standIn) *standIn = 0;
     cairo_save(cr);
     if (blit.raster) {
         // Identity and a whole-pixel offset: cairo composites without any filtering.
@@ -81,10 +88,19 @@ bool Drawing::paintToDevice(cairo_t* cr, const Matrix& m, double alpha) const {
         cairo_matrix_t cm;
         cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
         cairo_set_matrix(cr, &cm);
-        paintWithAlpha(cr, std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)), alpha);
+        const Raster* resampled = paintResampled(cr, deviceScaleOf(m), alpha);
+        if (standIn && resampled) *standIn = resampled->serial;
     }
     cairo_restore(cr);
     return (blit.raster && blit.exact) || contentBounds().isEmpty();
+}
+
+bool Drawing::standInChanged(const Matrix& m, uint64_t standIn) const {
+    if (!(m == lastToDevice_)) return true;
+    changedBefore_ = false; // held still, as a paint at the same transform would note
+    if (ArtCache::current().baked(*document_, elementId_, m, false).raster) return true;
+    const Raster* raster = ArtCache::current().raster(*document_, elementId_, deviceScaleOf(m));
+    return !raster || raster->serial != standIn;
 }
 
 } // namespace rt

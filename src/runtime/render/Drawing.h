@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace rt {
 
 class SvgDocument;
+struct Raster;
 
 // A display object showing an SVG drawing (a whole file or one element of it, "#id").
 // The drawing's user coordinates are the object's coordinates: SVG (0, 0) is the registration
@@ -30,10 +32,19 @@ public:
     // Paints with `toDevice` mapping the drawing's coordinates to cr's device pixels (cr's own
     // matrix is ignored). A drawing held still is baked at its transform and blitted pixel for
     // pixel; one in motion is blitted from a raster of its rotation and scale steps, or resampled
-    // from its scale bucket's raster. True when blitted exactly (or nothing to paint).
-    bool paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha) const;
+    // from its scale bucket's raster. True when blitted exactly (or nothing to paint). Otherwise
+    // `standIn` (when given) is the serial of the raster resampled, 0 when none was or a motion
+    // raster stood in.
+    bool paintToDevice(cairo_t* cr, const Matrix& toDevice, double alpha, uint64_t* standIn = nullptr) const;
+    // Whether painting again at the same `toDevice`, held still, would show other pixels than
+    // resampling raster `standIn` did: a bake of it is there now, or another raster would stand in.
+    // Asks the art cache as a paint would (so what is missing gets made) and counts as one.
+    bool standInChanged(const Matrix& toDevice, uint64_t standIn) const;
 
 private:
+    // The raster resampled at cr's matrix, or null when there is none.
+    const Raster* paintResampled(cairo_t* cr, double deviceScale, double alpha) const;
+
     std::shared_ptr<const SvgDocument> document_;
     std::string elementId_;
     size_t elementHash_ = 0;

@@ -3,10 +3,16 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
 namespace rt {
+
+uint64_t Raster::nextSerial() {
+    static std::atomic<uint64_t> last{0}; // rasters are made on the prefetch thread too
+    return ++last;
+}
 
 Raster::~Raster() {
     if (surface) cairo_surface_destroy(surface);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "runtime/core/Geometry.h"
 
@@ -15,6 +16,8 @@ struct Raster {
     double scale = 1;
     Matrix userToPixel; // where a user point lands in the raster (baked rasters too)
     int width = 0, height = 0;
+    // Unique to this raster for the life of the process: tells whether the same pixels stand in again.
+    const uint64_t serial = nextSerial();
     ~Raster();
     Raster() = default;
     Raster(const Raster&) = delete;
@@ -22,6 +25,9 @@ struct Raster {
     // Alpha 0..255 of the pixel under a user point (0 outside).
     int alphaAt(const Point& user) const;
     size_t bytes() const;
+
+private:
+    static uint64_t nextSerial();
 };
 
 // A drawing rendered with its whole device transform but for a whole-pixel translation: blit

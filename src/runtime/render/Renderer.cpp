@@ -431,11 +431,15 @@ void Renderer::paintContentOf(const DisplayObject& object, const Matrix& m, doub
     double scale = deviceScaleOf(m);
     if (scale <= 0) return;
     if (object.kind() == DisplayKind::Drawing) {
-        if (!static_cast<const Drawing&>(object).paintToDevice(cr_, m, alpha)) {
+        uint64_t standIn = 0;
+        if (!static_cast<const Drawing&>(object).paintToDevice(cr_, m, alpha, &standIn)) {
             // A resampled drawing would stay in a subtree's raster long after it could be baked,
-            // or on a kept target long after it could be blitted.
+            // or on a kept target long after it could be blitted (unless nothing better has come).
             if (bakingTree_) unfaithful_ = true;
-            else if (drawnList_) drawnList_->unsettle(sealed_ ? sealed_ : &object);
+            else if (drawnList_ && sealed_) drawnList_->unsettle(sealed_);
+            else if (drawnList_) drawnList_->unsettle(&object, standIn, cull_);
+        } else if (drawnList_ && !sealed_) {
+            drawnList_->drawnExactly(&object);
         }
         return;
     }

@@ -320,6 +320,39 @@ TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
     EXPECT_EQ(rt::ArtCache::current().entries(), 2u) << "whole frames bake the large one too";
 }
 
+// A drawing too large to bake is resampled from its scale bucket's raster in every frame: the kept
+// target holds those pixels while the same raster would stand in again (drawing over them with it
+// where something else changes), and redraws the drawing once another raster would stand in.
+TEST(KeptFrame, AStandInIsRedrawnOnlyWhenAnotherRasterWouldStandIn) {
+    rt::RuntimeOptions options;
+    options.stageWidth = kWidth;
+    options.stageHeight = kHeight;
+    rt::testing::Harness h(options);
+    auto ring = h.add(std::make_shared<rt::Drawing>(rt::SvgDocument::load(kFixtures + "ring.svg"), "ring"));
+    ring->setScaleX(21); // over 2048 pixels square: never baked
+    ring->setScaleY(21);
+    ring->setX(kWidth / 2 - 630); // the band's inner edge across the target
+    ring->setY(kHeight / 2);
+    auto mover = h.add(box(0, 0, 30, 30, 0x2E8B57));
+    KeptTarget target;
+    auto matchesWhole = [&] { return pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 0) == 0; };
+
+    EXPECT_TRUE(target.draw(h.stage()).whole());
+    EXPECT_TRUE(target.draw(h.stage()).empty()) << "the same raster stands in: nothing to redraw";
+    for (int i = 0; i < 3; ++i) {
+        mover->setX(mover->x() + 40);
+        const rt::DamageRegion damage = target.draw(h.stage());
+        EXPECT_FALSE(damage.empty());
+        EXPECT_FALSE(damage.whole()) << "only where the box was and is";
+        EXPECT_TRUE(matchesWhole()) << "frame " << i;
+    }
+
+    rt::ArtCache::current().clear(); // a raster made anew stands in
+    EXPECT_TRUE(target.draw(h.stage()).whole());
+    EXPECT_TRUE(matchesWhole());
+    EXPECT_TRUE(target.draw(h.stage()).empty());
+}
+
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
     rt::RuntimeOptions options;
     options.stageWidth = kWidth;
