@@ -206,6 +206,30 @@ TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
     EXPECT_GE(next.raster->scale, grown * 0.999);
 }
 
+// Gliding, a drawing goes through the quarter-pixel offsets of its step: one too large for their
+// rasters all to stay among the motion rasters would make them again and again, and is resampled.
+TEST(MotionRasters, ADrawingTooLargeForItsStepsToStayIsResampled) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(8 << 20); // 2 MB for motion rasters
+    const struct {
+        double scale;
+        bool kept;
+    } cases[] = {{2, true}, {5, false}}; // 4 steps of 200 x 200 pixels fit, of 500 x 500 do not
+    for (const auto& c : cases) {
+        cache.clear();
+        cache.beginFrame();
+        cache.baked(*doc, "ring", rt::Matrix::compose(300, 300, c.scale, c.scale, 0)); // shown once
+        rt::Blit blit;
+        for (int frame = 0; frame < 4; ++frame) { // the same step, never the same transform twice running
+            cache.beginFrame();
+            blit = cache.baked(*doc, "ring", rt::Matrix::compose(300 + frame % 2 * 0.1, 300, c.scale, c.scale, 10), true);
+        }
+        EXPECT_EQ(blit.raster != nullptr, c.kept) << "scale " << c.scale;
+        EXPECT_EQ(cache.motionBytes() > 0, c.kept) << "scale " << c.scale;
+    }
+}
+
 TEST(MotionRasters, TurningDrawingsTakeOnlyTheRoomStillArtInUseLeavesAndGiveWayToNewStillArt) {
     rt::testing::Harness h;
     auto doc = ring();
