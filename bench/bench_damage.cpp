@@ -1,6 +1,6 @@
 // A busy stage (300 still drawings, 20 text fields) drawn into a kept target as the window draws
 // it: nothing changing, one drawing moving, one text changing, the scene-change veil fading over
-// it; and drawn whole for comparison.
+// it; and drawn whole for comparison. Then a drawing gliding over a stand-in at a wide screen's size.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -129,12 +129,46 @@ void BM_Whole(benchmark::State& state) {
     f.kept.forget();
 }
 
+// A drawing too large to bake (a backdrop zoomed in) shown resampled from its scale bucket's raster,
+// at a wide screen's size, while a small drawing glides over it: its pixels stay, only the small
+// drawing's are redrawn.
+void BM_KeptOverAStandInAt1920x1080(benchmark::State& state) {
+    rt::testing::Harness harness; // 1024 x 768, stretched to the screen
+    auto art = rt::SvgDocument::fromData(bench::kBusyArt, "bench art");
+    auto backdrop = std::make_shared<rt::Drawing>(art);
+    backdrop->setX(512);
+    backdrop->setY(384);
+    backdrop->setScaleX(16); // 2400 x 1800 pixels on the screen: never baked
+    backdrop->setScaleY(16);
+    harness.stage().addChild(backdrop);
+    auto mover = std::make_shared<rt::Drawing>(art);
+    mover->setY(300);
+    harness.stage().addChild(mover);
+    rt::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080));
+    rt::KeptFrame kept;
+    auto draw = [&] {
+        cairo_t* cr = cairo_create(target.get());
+        rt::DamageRegion damage = rt::Renderer(cr).drawStage(harness.stage(), 1920.0 / 1024, 1080.0 / 768, kept);
+        cairo_destroy(cr);
+        cairo_surface_flush(target.get());
+        return damage;
+    };
+    for (int frame = 0; frame < 4; ++frame) draw();
+    double x = 100, area = 0;
+    for (auto _ : state) {
+        mover->setX(x = x < 900 ? x + 3 : 100);
+        area += draw().area();
+    }
+    state.counters["damagedPx"] = area / state.iterations();
+}
+
 BENCHMARK(BM_KeptStill)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneDrawingMoving)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptOneTextChanging)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptUnderAFadingVeil)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_KeptForgotten)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Whole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeptOverAStandInAt1920x1080)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
