@@ -138,8 +138,8 @@ void BM_KeptOverAStandInAt1920x1080(benchmark::State& state) {
     auto backdrop = std::make_shared<rt::Drawing>(art);
     backdrop->setX(512);
     backdrop->setY(384);
-    backdrop->setScaleX(16); // 2400 x 1800 pixels on the screen: never baked
-    backdrop->setScaleY(16);
+    backdrop->setScaleX(20); // 2700 x 2025 pixels on the screen: never baked
+    backdrop->setScaleY(20);
     harness.stage().addChild(backdrop);
     auto mover = std::make_shared<rt::Drawing>(art);
     mover->setY(300);
