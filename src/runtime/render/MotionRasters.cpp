@@ -26,11 +26,11 @@ bool quantise(double v, double step, int& out) {
     return true;
 }
 
-// A whole pixel and the quarter within it, rounded to the nearest quarter.
-void splitOffset(double t, int& whole, int& phase) {
-    const double steps = std::round(t * MotionRasters::kPhaseSteps);
-    whole = static_cast<int>(std::floor(steps / MotionRasters::kPhaseSteps));
-    phase = static_cast<int>(steps - double(whole) * MotionRasters::kPhaseSteps);
+// A whole pixel and the step of `perPixel` within it (in quarters), rounded to the nearest step.
+void splitOffset(double t, int perPixel, int& whole, int& phase) {
+    const double steps = std::round(t * perPixel);
+    whole = static_cast<int>(std::floor(steps / perPixel));
+    phase = static_cast<int>(steps - double(whole) * perPixel) * (MotionRasters::kPhaseSteps / perPixel);
 }
 
 // Turned, a drawing's box covers up to twice its ink: keep only the pixels that have some, so that
@@ -73,7 +73,9 @@ void cropToInk(Raster& raster) {
 
 } // namespace
 
-std::optional<MotionRasters::Placement> MotionRasters::place(const Rectangle& bounds, double reach, const Matrix& m) {
+std::optional<MotionRasters::Placement> MotionRasters::place(const Rectangle& bounds, double reach, const Matrix& m,
+                                                             int phaseSteps) {
+    if (phaseSteps <= 0 || kPhaseSteps % phaseSteps != 0) return std::nullopt;
     const double parts[6] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
     for (double v : parts)
         if (!std::isfinite(v) || std::abs(v) > kFarOut) return std::nullopt;
@@ -110,8 +112,8 @@ std::optional<MotionRasters::Placement> MotionRasters::place(const Rectangle& bo
     p.cell[0] = ((static_cast<int>(std::round(angle / turnStep)) % n) + n) % n;
 
     const double qa = p.cell[0] * turnStep, c = std::cos(qa), s = std::sin(qa);
-    splitOffset(m.tx, p.x, p.cell[4]);
-    splitOffset(m.ty, p.y, p.cell[5]);
+    splitOffset(m.tx, phaseSteps, p.x, p.cell[4]);
+    splitOffset(m.ty, phaseSteps, p.y, p.cell[5]);
     p.snapped = {c * qsx,
                  s * qsx,
                  c * qk - s * qsy,

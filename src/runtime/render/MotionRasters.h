@@ -15,7 +15,7 @@ namespace rt {
 struct Raster;
 
 // Rasters of drawings in motion (turning, growing, gliding), one per rotation step, scale step and
-// quarter pixel, each resampled once from a scale bucket's raster and then blitted on whole
+// quarter pixel (half pixel for large drawings), each resampled once from a scale bucket's raster and then blitted on whole
 // pixels. A drawing that turns back and forth, or twins at other angles, reuse them instead of
 // resampling every pixel every frame. Steps are fine enough that no point of the drawing lands
 // more than about half a pixel from where the exact transform puts it.
@@ -44,7 +44,10 @@ public:
     };
     // Nothing for transforms that are flat or too far out. `reach` is the distance of the
     // drawing's farthest ink from its registration point (user units), which sets the angle step.
-    static std::optional<Placement> place(const Rectangle& bounds, double reach, const Matrix& m);
+    // `phaseSteps` (dividing kPhaseSteps) sets how finely sub-pixel offsets are told apart; the
+    // cell counts them in quarters all the same.
+    static std::optional<Placement> place(const Rectangle& bounds, double reach, const Matrix& m,
+                                          int phaseSteps = kPhaseSteps);
     // The farthest ink of a raster of the drawing from user point (0, 0); 0 when it has none.
     static double reachOf(const Raster& raster);
 

@@ -43,22 +43,23 @@ TEST(MotionRasters, StepsKeepEveryPointWithinAQuarterPixelOrSo) {
         {"skewed", {0.9, 0.3, 0.5, -1.1, 50.875, 60.125}},
         {"half a turn", rt::Matrix::compose(0, 0, 1.5, 1.5, 180)},
     };
-    for (const auto& c : cases) {
-        auto p = rt::MotionRasters::place(box, reach, c.m);
-        ASSERT_TRUE(p) << c.what;
-        EXPECT_LE(farthestMove(box, c.m, p->snapped, p->x, p->y),
-                  rt::MotionRasters::kTurnDrift + rt::MotionRasters::kShapeDrift + 0.5 / rt::MotionRasters::kPhaseSteps)
-            << c.what;
-        // Whole pixels move the blit, not the raster.
-        rt::Matrix moved = c.m;
-        moved.tx += 7;
-        moved.ty -= 3;
-        auto q = rt::MotionRasters::place(box, reach, moved);
-        ASSERT_TRUE(q);
-        EXPECT_EQ(q->cell, p->cell) << c.what;
-        EXPECT_EQ(q->x, p->x + 7) << c.what;
-        EXPECT_EQ(q->y, p->y - 3) << c.what;
-    }
+    for (const auto& c : cases)
+        for (int phases : {rt::MotionRasters::kPhaseSteps, 2}) { // quarter pixels, and half pixels for large art
+            auto p = rt::MotionRasters::place(box, reach, c.m, phases);
+            ASSERT_TRUE(p) << c.what;
+            EXPECT_LE(farthestMove(box, c.m, p->snapped, p->x, p->y),
+                      rt::MotionRasters::kTurnDrift + rt::MotionRasters::kShapeDrift + 0.5 / phases)
+                << c.what << ", " << phases << " offsets a pixel";
+            // Whole pixels move the blit, not the raster.
+            rt::Matrix moved = c.m;
+            moved.tx += 7;
+            moved.ty -= 3;
+            auto q = rt::MotionRasters::place(box, reach, moved, phases);
+            ASSERT_TRUE(q);
+            EXPECT_EQ(q->cell, p->cell) << c.what;
+            EXPECT_EQ(q->x, p->x + 7) << c.what;
+            EXPECT_EQ(q->y, p->y - 3) << c.what;
+        }
 
     // A turn too small to see shares the step; one a pixel long at the far ink does not.
     auto at = [&](double degrees, double r = 100) {
@@ -206,27 +207,39 @@ TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
     EXPECT_GE(next.raster->scale, grown * 0.999);
 }
 
-// Gliding, a drawing goes through the quarter-pixel offsets of its step: one too large for their
-// rasters all to stay among the motion rasters would make them again and again, and is resampled.
-TEST(MotionRasters, ADrawingTooLargeForItsStepsToStayIsResampled) {
+// Gliding, a drawing goes through the sub-pixel offsets of its step, whose rasters must all stay
+// among the motion rasters (else they are made again and again): a large drawing is placed on half
+// pixels, and one too large for those too is resampled.
+TEST(MotionRasters, ALargeGlidingDrawingTakesCoarserStepsOrIsResampled) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(8 << 20); // 2 MB for motion rasters
+    enum class Shown { Quarters, Halves, Resampled };
     const struct {
-        double scale;
-        bool kept;
-    } cases[] = {{2, true}, {5, false}}; // 4 steps of 200 x 200 pixels fit, of 500 x 500 do not
+        double scale; // the ring turned by 10 degrees is about 116 pixels across per unit of scale
+        Shown shown;
+    } cases[] = {{2, Shown::Quarters}, {4, Shown::Halves}, {7, Shown::Resampled}};
     for (const auto& c : cases) {
         cache.clear();
         cache.beginFrame();
         cache.baked(*doc, "ring", rt::Matrix::compose(300, 300, c.scale, c.scale, 0)); // shown once
-        rt::Blit blit;
-        for (int frame = 0; frame < 4; ++frame) { // the same step, never the same transform twice running
+        // A fifth of a pixel apart: one step in halves, two in quarters; never the same transform
+        // twice running (which would be baked).
+        auto at = [&](int frame) { return rt::Matrix::compose(300 + frame % 2 * 0.2, 300, c.scale, c.scale, 10); };
+        std::vector<const rt::Raster*> rasters;
+        for (int frame = 0; frame < 6; ++frame) {
             cache.beginFrame();
-            blit = cache.baked(*doc, "ring", rt::Matrix::compose(300 + frame % 2 * 0.1, 300, c.scale, c.scale, 10), true);
+            rasters.push_back(cache.baked(*doc, "ring", at(frame), true).raster);
         }
-        EXPECT_EQ(blit.raster != nullptr, c.kept) << "scale " << c.scale;
-        EXPECT_EQ(cache.motionBytes() > 0, c.kept) << "scale " << c.scale;
+        const std::string name = "scale " + std::to_string(c.scale);
+        if (c.shown == Shown::Resampled) {
+            EXPECT_EQ(rasters.back(), nullptr) << name;
+            EXPECT_EQ(cache.motionBytes(), 0u) << name;
+            continue;
+        }
+        ASSERT_NE(rasters[4], nullptr) << name;
+        ASSERT_NE(rasters[5], nullptr) << name;
+        EXPECT_EQ(rasters[4] == rasters[5], c.shown == Shown::Halves) << name;
     }
 }
 

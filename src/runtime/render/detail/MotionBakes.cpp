@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kMostSightings = 16384;
 constexpr int kFinerBuckets = 2; // resampled down by at most 2^(3/4): edges stay clean
 constexpr double kBytesPerPixel = 4;
+constexpr int kCoarsePhaseSteps = 2; // half a pixel: at most a quarter of a pixel off
 } // namespace
 
 Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Matrix& m,
@@ -29,11 +30,16 @@ Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Mat
     const double reach = motion_.reach(drawing.document, drawing.element, source);
     auto place = reach < 0 ? std::nullopt : MotionRasters::place(bounds, reach, m);
     if (!place) return {};
-    // Gliding, a drawing goes through the quarter-pixel offsets of its step: when their rasters
-    // cannot all stay, each is made again and again at more than resampling the drawing costs.
+    // Gliding, a drawing goes through the sub-pixel offsets of its step: when their rasters cannot
+    // all stay, each is made again and again at more than resampling the drawing costs. A large
+    // drawing is placed on half pixels; one too large for those too is resampled.
     const Rectangle device = place->snapped.transformRect(bounds);
-    if (device.width * device.height * kBytesPerPixel * MotionRasters::kPhaseSteps > double(store_.motionBudget()))
-        return {};
+    const double bytes = device.width * device.height * kBytesPerPixel, room = double(store_.motionBudget());
+    if (bytes * MotionRasters::kPhaseSteps > room) {
+        if (bytes * kCoarsePhaseSteps > room) return {};
+        place = MotionRasters::place(bounds, reach, m, kCoarsePhaseSteps);
+        if (!place) return {};
+    }
     ArtKey key{drawing.document, drawing.element, kMotionBucket, wide(place->cell)};
     const Raster* r = store_.find(key);
     if (!r) {
