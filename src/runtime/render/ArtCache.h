@@ -52,8 +52,8 @@ public:
     // re-rendered every frame: until then those `inMotion` (moved in the frame before too) get a
     // raster of their rotation and scale steps (MotionRasters; made when a step is asked for a
     // second time), not exact. At most kBakesPerFrame per frame, and rasters only within
-    // kRasterBudgetMs of rasterising (guessed before each while prefetching), so a new scene does
-    // not stall one frame.
+    // kRasterBudgetMs of rasterising (kRasterMsBesideThread, guessed before each, while
+    // prefetching: the thread makes the rest), so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
@@ -83,6 +83,9 @@ public:
     static constexpr double kBakeDrift = 0.2;
     static constexpr int kBakesPerFrame = 64;
     static constexpr double kRasterBudgetMs = 4;
+    // With a prefetch thread, only what is guessed to fit in this much is made in a frame: the
+    // thread makes the rest while a stand-in shows or the last frame stays up.
+    static constexpr double kRasterMsBesideThread = 1;
     // What a first raster is guessed to cost before any was timed.
     static constexpr double kGuessMsPerMegapixel = 60;
     // Whether this frame has rasterising time left.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
@@ -359,9 +360,10 @@ TEST(ArtCache, WhilePrefetchingAnyRasterOfADrawingStandsInForABucketTooCostly) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache;
-    cache.prefetchFiles(true);
-    // Baked at one transform only: it stands in for a bucket far too costly for the frame.
+    // Baked at one transform only (at once, with no thread yet): it stands in for a bucket far
+    // too costly for the frame.
     ASSERT_TRUE(cache.baked(*doc, "ring", rt::Matrix{2, 0, 0, 2, 0, 0}).raster);
+    cache.prefetchFiles(true);
     const rt::Raster* standIn = cache.raster(*doc, "ring", 64);
     ASSERT_NE(standIn, nullptr);
     EXPECT_NEAR(standIn->scale, 2, 0.01);
@@ -371,20 +373,27 @@ TEST(ArtCache, WhilePrefetchingAnyRasterOfADrawingStandsInForABucketTooCostly) {
 TEST(ArtCache, WhilePrefetchingArtWithNothingToStandInIsLeftOutOfFramesUntilMade) {
     rt::testing::Harness h;
     auto doc = ring();
-    rt::ArtCache cache; // nothing timed yet: guessed far too costly for a frame
-    cache.prefetchFiles(true);
-    // The dot never drawn: nothing stands in, so the frame leaves it out rather than stall.
-    cache.beginFrame();
-    EXPECT_EQ(cache.raster(*doc, "dot", 64), nullptr);
-    EXPECT_TRUE(cache.artMissing());
-    EXPECT_EQ(cache.frameWork().rasters, 0);
-    cache.waitForPrefetch();
-    cache.beginFrame();
-    const rt::Raster* made = cache.raster(*doc, "dot", 64);
-    EXPECT_EQ(cache.frameWork().rasters, 0) << "made on the prefetch thread";
-    ASSERT_NE(made, nullptr);
-    EXPECT_DOUBLE_EQ(made->scale, 64);
-    EXPECT_FALSE(cache.artMissing());
+    const rt::Rectangle dot = doc->bounds("dot");
+    // Nothing timed yet, so guessed at the default speed: far too costly for any frame, and a
+    // few milliseconds, which a frame could take but need not while a thread can make it.
+    const double fewMs = std::sqrt(2.5 / rt::ArtCache::kGuessMsPerMegapixel * 1e6 / (dot.width * dot.height));
+    for (double scale : {64.0, fewMs}) {
+        SCOPED_TRACE(scale);
+        rt::ArtCache cache;
+        cache.prefetchFiles(true);
+        // The dot never drawn: nothing stands in, so the frame leaves it out rather than stall.
+        cache.beginFrame();
+        EXPECT_EQ(cache.raster(*doc, "dot", scale), nullptr);
+        EXPECT_TRUE(cache.artMissing());
+        EXPECT_EQ(cache.frameWork().rasters, 0);
+        cache.waitForPrefetch();
+        cache.beginFrame();
+        const rt::Raster* made = cache.raster(*doc, "dot", scale);
+        EXPECT_EQ(cache.frameWork().rasters, 0) << "made on the prefetch thread";
+        ASSERT_NE(made, nullptr);
+        EXPECT_DOUBLE_EQ(made->scale, rt::ArtCache::bucketScale(scale));
+        EXPECT_FALSE(cache.artMissing());
+    }
 }
 
 TEST(ArtCache, ArtThePrefetchThreadCannotMakeIsMadeInTheFrameAfterAFewFramesHeld) {
@@ -495,7 +504,6 @@ TEST(ArtCache, WhilePrefetchingSubtreeBakesKeepToTheFramesBudgetAndAFailedOneWai
 
 TEST(Drawing, ABakeStandingInForItsBucketIsPaintedWhereTheDrawingIs) {
     rt::testing::Harness h;
-    rt::ArtCache::current().prefetchFiles(true);
     auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
     drawing->setX(500);
     drawing->setY(380);
@@ -503,6 +511,7 @@ TEST(Drawing, ABakeStandingInForItsBucketIsPaintedWhereTheDrawingIs) {
     rt::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1920, 1080));
     cairo_t* cr = cairo_create(target.get());
     rt::Renderer(cr).drawStage(h.stage(), sx, sy); // first sight: baked at the stage's scale
+    rt::ArtCache::current().prefetchFiles(true);
     // Grown far: its bucket is far too costly for the frame, and the bake stands in.
     drawing->setScaleX(8);
     drawing->setScaleY(8);

@@ -20,8 +20,7 @@ bool RasterBudget::affordable(double pixels, unsigned long serial, bool prefetch
     if (!prefetching) return pixels <= kSmallPixels || left();
     auto speed = speedOf_.find(serial);
     const double guess = pixels * (speed != speedOf_.end() ? speed->second : msPerPixel_);
-    return msThisFrame_ + guess <= ArtCache::kRasterBudgetMs ||
-           (msThisFrame_ == 0 && guess <= 2 * ArtCache::kRasterBudgetMs);
+    return msThisFrame_ + guess <= ArtCache::kRasterMsBesideThread;
 }
 
 std::unique_ptr<Raster> RasterBudget::timed(const ArtKey& key, const std::function<std::unique_ptr<Raster>()>& make) {

@@ -20,9 +20,8 @@ public:
     void startFrame();
     bool left() const { return msThisFrame_ < ArtCache::kRasterBudgetMs; }
     // Whether rasterising this many pixels of a document (0: any) fits in the frame. With a prefetch
-    // thread to hand work to the guess must fit before the raster is made (the first of a frame may
-    // take up to two budgets); without one, small rasters are always made and larger ones while
-    // time is left.
+    // thread to hand work to, the guess must fit in ArtCache::kRasterMsBesideThread; without one,
+    // small rasters are always made and larger ones while time is left.
     bool affordable(double pixels, unsigned long serial, bool prefetching) const;
     // `make` run and timed against the frame.
     std::unique_ptr<Raster> timed(const ArtKey& key, const std::function<std::unique_ptr<Raster>()>& make);
