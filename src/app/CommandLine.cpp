@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,9 +28,11 @@ const char* usage() {
            "                                             (the built-in player plays it; --stats prints\n"
            "                                             frame times per scene at the end)\n"
            "  puppysalon --headless [--autoplay] [--seconds N] [--snapshots DIR] [--realtime]\n"
+           "             [--size WIDTHxHEIGHT]\n"
            "                                             no window; without --autoplay runs N (default 10)\n"
            "                                             seconds of game time, as fast as it can or, with\n"
-           "                                             --realtime, at the pace of the wall clock\n"
+           "                                             --realtime, at the pace of the wall clock; --size:\n"
+           "                                             as on a screen of that size (snapshots stretched)\n"
            "  puppysalon --headless --monkey SEED [--seconds N] [--record FILE]\n"
            "                                             the random player for N (default 60) seconds of game\n"
            "                                             time; a failing run writes its input to monkey-SEED.input\n"
@@ -67,6 +70,13 @@ Options parseCommandLine(int argc, char** argv) {
             o.seconds = toNumber(arg, value());
             if (*o.seconds < 0) throw std::invalid_argument("--seconds must not be negative");
         } else if (arg == "--snapshots") o.snapshots = value();
+        else if (arg == "--size") {
+            const std::string size = value();
+            char extra = 0;
+            if (std::sscanf(size.c_str(), "%dx%d%c", &o.screenWidth, &o.screenHeight, &extra) != 2 ||
+                o.screenWidth < 1 || o.screenHeight < 1 || o.screenWidth > 8192 || o.screenHeight > 8192)
+                throw std::invalid_argument("--size needs WIDTHxHEIGHT in pixels (at most 8192 each), not \"" + size + "\"");
+        }
         else if (arg == "--render-symbol") {
             setMode(Mode::RenderSymbol, arg);
             o.symbol = value();
@@ -104,6 +114,7 @@ Options parseCommandLine(int argc, char** argv) {
     if ((o.fullscreen || o.windowed) && o.mode != Mode::Window)
         throw std::invalid_argument("--window and --fullscreen go with the window");
     if (o.realtime && o.mode != Mode::Headless) throw std::invalid_argument("--realtime goes with --headless");
+    if (o.screenWidth && o.mode != Mode::Headless) throw std::invalid_argument("--size goes with --headless");
     if ((o.monkeySeed || !o.replayFile.empty()) && o.mode != Mode::Headless)
         throw std::invalid_argument("--monkey and --replay go with --headless");
     if (static_cast<int>(o.monkeySeed.has_value()) + !o.replayFile.empty() + o.autoplay > 1)

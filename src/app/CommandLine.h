@@ -13,6 +13,7 @@ struct Options {
     bool realtime = false; // headless: the virtual clock follows the wall clock
     std::optional<double> seconds;
     std::string snapshots;
+    int screenWidth = 0, screenHeight = 0; // headless --size: the screen the stage is stretched to
     std::string symbol;
     int frame = 1;
     double scale = 1;

@@ -214,7 +214,10 @@ void followWallClock(rt::Runtime& runtime) {
 }
 
 int runHeadless(const app::Options& options) {
-    rt::Runtime runtime(runtimeOptions(false));
+    rt::RuntimeOptions screen = runtimeOptions(false);
+    screen.screenWidth = options.screenWidth;
+    screen.screenHeight = options.screenHeight;
+    rt::Runtime runtime(screen);
     openLog(runtime, options);
     setUpPlatform(runtime, false);
     if (options.autoplay && !app::autoplay()) {

@@ -20,6 +20,9 @@ class MovieClip;
 struct RuntimeOptions {
     int stageWidth = 1024;
     int stageHeight = 768;
+    // The screen the stage is stretched to where no window tells it (0: the stage's size):
+    // the device's resolution, and the size snapshots are drawn at.
+    int screenWidth = 0, screenHeight = 0;
     double frameRate = 24;
     bool virtualClock = true; // headless: each tick advances the clock by 1000 / frameRate ms
     ProductInfo product{};

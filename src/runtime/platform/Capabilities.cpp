@@ -48,8 +48,9 @@ Capabilities& Capabilities::current() {
     Runtime& runtime = Runtime::current();
     return *runtime.singleton<Capabilities>([&runtime] {
         auto c = std::make_shared<Capabilities>(detect());
-        c->screenResolutionX = runtime.options().stageWidth;
-        c->screenResolutionY = runtime.options().stageHeight;
+        const RuntimeOptions& o = runtime.options();
+        c->screenResolutionX = o.screenWidth > 0 ? o.screenWidth : o.stageWidth;
+        c->screenResolutionY = o.screenHeight > 0 ? o.screenHeight : o.stageHeight;
         return c;
     });
 }

@@ -569,8 +569,13 @@ void writePng(cairo_surface_t* surface, const std::string& path) {
         throw Error("cannot write PNG " + path + ": " + cairo_status_to_string(status));
 }
 
-void saveSnapshot(const Stage& stage, const std::string& path) {
-    auto surface = renderToSurface(stage, 1);
+void saveSnapshot(const Stage& stage, const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return writePng(renderToSurface(stage, 1).get(), path);
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_t* cr = cairo_create(surface.get());
+    Renderer(cr).drawStage(stage, double(width) / stage.stageWidth(), double(height) / stage.stageHeight());
+    cairo_destroy(cr);
+    cairo_surface_flush(surface.get());
     writePng(surface.get(), path);
 }
 

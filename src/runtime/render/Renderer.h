@@ -106,7 +106,8 @@ private:
 // The stage rendered into a new ARGB surface of stageWidth*scale by stageHeight*scale pixels.
 SurfacePtr renderToSurface(const Stage& stage, double scale = 1);
 // The stage as a PNG file; throws rt::Error when the file cannot be written.
-void saveSnapshot(const Stage& stage, const std::string& path);
+// The stage stretched to width × height (0: its own size), as a PNG.
+void saveSnapshot(const Stage& stage, const std::string& path, int width = 0, int height = 0);
 // Writes a surface as PNG; throws rt::Error naming the file on failure.
 void writePng(cairo_surface_t* surface, const std::string& path);
 

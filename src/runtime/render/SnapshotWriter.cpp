@@ -40,7 +40,7 @@ std::string SnapshotWriter::hookKey() const {
 
 std::string SnapshotWriter::shoot(const std::string& name) {
     std::string path = (std::filesystem::path(directory_) / (safeName(name) + ".png")).string();
-    saveSnapshot(runtime_.stage(), path);
+    saveSnapshot(runtime_.stage(), path, runtime_.options().screenWidth, runtime_.options().screenHeight);
     ++written_;
     return path;
 }

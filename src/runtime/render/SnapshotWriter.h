@@ -7,7 +7,7 @@ namespace rt {
 class Runtime;
 class MovieClip;
 
-// Writes PNG snapshots of a runtime's stage into a folder (created when missing): on demand with
+// Writes PNG snapshots of a runtime's stage (at its screen's size, RuntimeOptions) into a folder (created when missing): on demand with
 // shoot(), once per second of runtime time, and whenever a watched clip changes frame. The
 // automatic shots run in the tick's draw step; they stop when the writer is destroyed.
 class SnapshotWriter {

@@ -10,9 +10,11 @@
 #include "runtime/core/SimpleButton.h"
 #include "runtime/core/Sprite.h"
 #include "runtime/core/Stage.h"
+#include "runtime/platform/Capabilities.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Drawing.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/SnapshotWriter.h"
 #include "runtime/testing/Harness.h"
 
 namespace {
@@ -384,6 +386,23 @@ TEST(Renderer, SnapshotWritesAPngOfTheStage) {
     EXPECT_EQ(cairo_image_surface_get_width(back.get()), 240);
     EXPECT_EQ(pixelAt(back.get(), 5, 5), 0xFF123456u);
     EXPECT_THROW(rt::saveSnapshot(h.stage(), "/nonexistent-dir/x.png"), rt::Error);
+}
+
+TEST(Renderer, SnapshotsAreDrawnStretchedToTheScreenTheRuntimeHas) {
+    rt::RuntimeOptions wide = smallStage();
+    wide.screenWidth = 480; // twice as wide, one and a half times as high
+    wide.screenHeight = 300;
+    rt::testing::Harness h(wide);
+    h.stage().setColor(0xFFFFFF);
+    h.add(rect(200, 150, 40, 50, 0xFF0000)); // the stage's lower right corner
+    const std::string path = rt::SnapshotWriter(h.runtime(), ::testing::TempDir()).shoot("stretched");
+    rt::SurfacePtr back(cairo_image_surface_create_from_png(path.c_str()));
+    ASSERT_EQ(cairo_surface_status(back.get()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(back.get()), 480);
+    EXPECT_EQ(cairo_image_surface_get_height(back.get()), 300);
+    EXPECT_EQ(pixelAt(back.get(), 401, 226), 0xFFFF0000u) << "the corner's square, stretched with the stage";
+    EXPECT_EQ(pixelAt(back.get(), 398, 222), 0xFFFFFFFFu);
+    EXPECT_EQ(rt::Capabilities::current().screenResolutionX, 480) << "the device has that screen too";
 }
 
 } // namespace
