@@ -184,6 +184,7 @@ int runWindow(const app::Options& options) {
         std::cerr << "autoplay: not available\n";
         return 2;
     }
+    window.showFirstPicture();
     using clock = std::chrono::steady_clock;
     auto next = clock::now(), woke = next;
     runtime.setTickHook(rt::TickPhase::Draw, "autoplay-pace", [&runtime, &next, &woke, &record] {

@@ -7,6 +7,7 @@
 #include "runtime/io/FileStream.h"
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
+#include "runtime/io/WriteBehind.h"
 #include "runtime/testing/Harness.h"
 
 namespace corvane {
@@ -42,6 +43,24 @@ TEST(InstalledGamesTest, FirstStartWritesTheOwnKeyEverywhere) {
         EXPECT_EQ(game.file(root), "key1");
     EXPECT_EQ(game.record(), "key1");
     EXPECT_TRUE(fs::exists(machine.path() / "documents/corvaneinstalledList/support.tss"));
+}
+
+// At start the probe of the documents folder is answered at once and the list's copies are
+// written behind the frames: a slow disk holds up none of it.
+TEST(InstalledGamesTest, StartingOnASlowDiskWaitsForNoWrite) {
+    rt::testing::TempDir machine;
+    Game game(machine.path(), "game1");
+    const fs::path copies[] = {machine.path() / "game1", machine.path() / "documents", machine.path() / "home"};
+    {
+        rt::ScopedWriteFault slowDisk(rt::WriteFault::Stall);
+        EXPECT_EQ(game.start("key1"), "key1");
+        for (const auto& root : copies)
+            EXPECT_FALSE(fs::exists(root / "corvaneinstalledList/installedGames.str")) << root << ": waited for the disk";
+        EXPECT_EQ(game.file(rt::StorageRoot::Documents), "key1");
+        EXPECT_TRUE(fs::exists(machine.path() / "documents/corvaneinstalledList/support.tss"));
+    }
+    rt::WriteBehind::process().finish();
+    for (const auto& root : copies) EXPECT_TRUE(fs::exists(root / "corvaneinstalledList/installedGames.str")) << root;
 }
 
 TEST(InstalledGamesTest, StoredListLoadsReversedWithoutShortParts) {

@@ -18,7 +18,7 @@ namespace {
 bool supportExternalWrite() {
     try {
         rt::File probe(rt::StorageRoot::Documents, std::string(MoreGamesCache::DIRECTORY) + "/" + MoreGamesCache::PROBE_FILE);
-        return probe.write("");
+        return probe.writeUnsynced(""); // asked now; an empty marker needs no sync
     } catch (const rt::Error&) {
         return false;
     }

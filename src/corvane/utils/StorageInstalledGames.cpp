@@ -19,13 +19,13 @@ rt::StorageRoot rootOf(int dir) {
 
 std::shared_ptr<rt::SharedObject> record() { return rt::SharedObject::getLocal(StorageInstalledGames::DIRECTORY); }
 
-// Opening the probe for writing and closing it: the documents folder takes our files.
+// Writing the empty probe: the documents folder takes our files. Asked now, so not behind the
+// frames; an empty marker needs no sync.
 bool documentsWritable() {
     try {
-        rt::FileStream probe;
         rt::File file(rt::StorageRoot::Documents,
                       std::string(StorageInstalledGames::DIRECTORY) + "/" + StorageInstalledGames::PROBE_FILE);
-        return probe.open(file, rt::FileMode::Write) && probe.close();
+        return file.writeUnsynced("");
     } catch (const std::exception&) {
         return false;
     }

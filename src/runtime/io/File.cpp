@@ -101,4 +101,9 @@ bool File::write(std::string_view bytes) const {
     return writeFileAtomically(path_, bytes);
 }
 
+bool File::writeUnsynced(std::string_view bytes) const {
+    giveWay(path_);
+    return writeFileAtomically(path_, bytes, Sync::Unsynced);
+}
+
 } // namespace rt

@@ -45,6 +45,9 @@ public:
     std::optional<std::string> read() const;
     // Crash-safe whole-file write (temporary file, fsync, rename), made now.
     bool write(std::string_view bytes) const;
+    // The same, made now but without waiting for the disk: for a marker a crash may lose, such as
+    // the probe whether a folder takes files.
+    bool writeUnsynced(std::string_view bytes) const;
 
 private:
     std::filesystem::path path_;

@@ -2,6 +2,7 @@
 
 #include "runtime/core/Error.h"
 #include "runtime/core/Log.h"
+#include "runtime/io/WriteBehind.h"
 
 namespace rt {
 
@@ -56,10 +57,9 @@ bool FileStream::close() {
     if (!open_) return false;
     open_ = false;
     bool ok = true;
-    if (writable_ && dirty_) {
-        ok = file_.write(buf_);
-        if (!ok) warn("FileStream: write failed: " + file_.name());
-    }
+    // Named by its folder: a file's own name may hold a setting (a game key).
+    if (writable_ && dirty_)
+        ok = WriteBehind::process().write(file_.path(), std::move(buf_), "FileStream: write failed in " + file_.parent().name());
     buf_.clear();
     pos_ = 0;
     return ok;

@@ -10,8 +10,9 @@ namespace rt {
 enum class FileMode { Read, Write, Append, Update };
 
 // Bytes and length-prefixed UTF-8 records (2-byte big-endian byte count, no terminator) over a
-// whole file. Reading loads the file at open; writing collects the bytes and commits them at
-// close() with a crash-safe write, so a failed or interrupted write leaves the old file whole.
+// whole file. Reading loads the file at open; writing collects the bytes and hands them at close()
+// to the writer behind the frames (rt::WriteBehind): its crash-safe write leaves the old file
+// whole when it fails or is cut short, and reads see the bytes meanwhile.
 // Reads past the end, truncated records and invalid UTF-8 give nullopt, never a crash.
 class FileStream {
 public:
@@ -25,7 +26,8 @@ public:
     // False when a file to read is missing or unreadable. Write starts empty; Append and Update
     // start from the current content (Append positions at the end).
     bool open(const File& file, FileMode mode);
-    // Commits pending writes; false when the write failed (the old file is untouched).
+    // Commits pending writes; false only when a write made at once (without a runtime) failed. A
+    // failure behind the frames is logged and leaves the old file untouched.
     bool close();
     bool isOpen() const { return open_; }
 

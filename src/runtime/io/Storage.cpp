@@ -140,7 +140,7 @@ void injectWriteFault(WriteFault fault) {
     g_faultChanged.notify_all();
 }
 
-bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
+bool writeFileAtomically(const fs::path& target, std::string_view bytes, Sync sync) {
     std::error_code ec;
     fs::path dir = target.parent_path();
     if (!dir.empty()) fs::create_directories(dir, ec);
@@ -174,8 +174,9 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (g_fault == WriteFault::Stall) waitWhileStalled();
-    if (g_fault == WriteFault::Sync || ::fsync(fd) != 0) return abandon();
+    const bool durable = sync == Sync::Durable;
+    if (durable && g_fault == WriteFault::Stall) waitWhileStalled();
+    if (durable && (g_fault == WriteFault::Sync || ::fsync(fd) != 0)) return abandon();
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return false;
@@ -184,6 +185,7 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes) {
         ::unlink(temp.c_str());
         return false;
     }
+    if (!durable) return true;
     // Make the rename itself durable.
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

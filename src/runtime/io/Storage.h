@@ -44,8 +44,10 @@ private:
 
 // Whole-file writes that never leave half a file: the bytes go to a temporary file in the same
 // folder, are flushed to disk and renamed over the target. Returns false (the old file intact)
-// on any failure; creates missing parent folders.
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// on any failure; creates missing parent folders. Unsynced, the same without waiting for the disk:
+// for a marker a crash may lose.
+enum class Sync { Durable, Unsynced };
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, Sync sync = Sync::Durable);
 // The whole file, or nullopt when it is missing or unreadable.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 

@@ -22,6 +22,7 @@
 #include "runtime/core/StderrCapture.h"
 #include "runtime/render/ArtCache.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/sdl/WindowManager.h"
 
 namespace rt {
 
@@ -210,7 +211,16 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::showFirstPicture() {
+    runGuarded("error in the first picture", [this] {
+        syncDisplayState();
+        pollInput(); // the new size, so that the first frame keeps what is drawn here
+        draw();
+    });
+}
+
 int Window::run() {
+    showFirstPicture();
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!runtime_.exitRequested()) {
@@ -255,7 +265,7 @@ void Window::syncDisplayState() {
     if (followStage_) applyFullscreen(isFullScreenState(state));
 }
 
-// The window is first laid over the whole display itself: without a window manager nobody else
+// Without a window manager the window is first laid over the whole display itself: nobody else
 // would, and SDL would draw at the display's size into the smaller window, cutting the picture.
 // Leaving full screen gives the window back its place and size.
 void Window::applyFullscreen(bool on) {
@@ -264,7 +274,8 @@ void Window::applyFullscreen(bool on) {
     if (on) {
         SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+        if (!placedByWindowManager(window_) &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
             SDL_SetWindowPosition(window_, bounds.x, bounds.y);
             SDL_SetWindowSize(window_, bounds.w, bounds.h);
         }

@@ -57,6 +57,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Puts the window in the display state the game asked for and shows the stage's first
+    // picture, ahead of the frames: the first frame then neither waits for the window manager
+    // nor draws and sends the whole window. run() starts with it.
+    void showFirstPicture();
     // Ticks at the stage's frame rate until the runtime is asked to exit; returns its exit code.
     int run();
     // One frame of run(): the tick (input, the game, drawing), then the frame observer. Where the

@@ -6,6 +6,7 @@
 #include "corvane/moregames/GameInfo.h"
 #include "runtime/io/FileStream.h"
 #include "runtime/io/Storage.h"
+#include "runtime/io/WriteBehind.h"
 #include "corvane/moregames/PanelFixture.h"
 
 using namespace paneltest;
@@ -190,8 +191,10 @@ TEST_F(MoreGamesAppTest, ACacheThatCannotBeWrittenLeavesTheOldFileAndThePanelWor
     GameStart run(dir);
     auto app = run.app();
     app->newGamesListFromServer(list({game(1, 1)}));
+    rt::WriteBehind::process().finish(); // else the faulty write replaces it in the queue
     rt::injectWriteFault(rt::WriteFault::Rename);
     app->newGamesListFromServer(list({game(1, 2)}));
+    rt::WriteBehind::process().finish();
     rt::injectWriteFault(rt::WriteFault::None);
     EXPECT_EQ(record(cacheDir() / ("list_" + KEY_A + ".jsn")), "1_1");
     EXPECT_EQ(app->viewList().size(), 2u);

@@ -9,6 +9,7 @@
 #include "runtime/io/FileStream.h"
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
+#include "runtime/io/WriteBehind.h"
 #include "runtime/testing/Harness.h"
 #include "support/ScopedEnv.h"
 
@@ -140,11 +141,15 @@ TEST_F(StorageTest, BadFilesReadAsNoValue) {
 TEST_F(StorageTest, AFailedWriteLeavesTheOldFileWhole) {
     File file(StorageRoot::Private, "agree.ptx");
     ASSERT_TRUE(FileStream::writeRecordFile(file, "the old text"));
+    WriteBehind::process().finish(); // else the faulty write replaces it in the queue
     for (WriteFault fault : {WriteFault::Write, WriteFault::Sync, WriteFault::Rename}) {
         {
             ScopedWriteFault faulty(fault);
-            EXPECT_FALSE(FileStream::writeRecordFile(file, std::string(5000, 'n')));
+            FileStream::writeRecordFile(file, std::string(5000, 'n'));
+            WriteBehind::process().finish();
         }
+        h.tick();
+        EXPECT_TRUE(h.logContains("FileStream: write failed in " + file.parent().name()));
         EXPECT_EQ(FileStream::readRecordFile(file), "the old text");
         EXPECT_EQ(file.parent().getDirectoryListing().size(), 1u);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent().path()), {}), 1)

@@ -5,6 +5,7 @@
 
 #include "runtime/core/Application.h"
 #include "runtime/io/File.h"
+#include "runtime/io/FileStream.h"
 #include "runtime/io/SharedObject.h"
 #include "runtime/io/TempDir.h"
 #include "runtime/io/WriteBehind.h"
@@ -46,6 +47,27 @@ TEST_F(WriteBehindTest, AFlushDoesNotWaitForTheDiskAndReadsSeeWhatIsQueued) {
     }
     WriteBehind::process().finish();
     EXPECT_EQ(onDisk(recordFile("rating")), R"({"n":2})") << "the latest content, written last";
+}
+
+// Record files go behind the frames as key/value records do; a probe is answered at once and
+// makes no sync (a failing sync does not fail it).
+TEST_F(WriteBehindTest, ARecordFileDoesNotWaitForTheDiskAndAProbeMakesNoSync) {
+    const File list(StorageRoot::Private, "shared/list.str");
+    {
+        ScopedWriteFault slowDisk(WriteFault::Stall);
+        EXPECT_TRUE(FileStream::writeRecordFile(list, "key1"));
+        EXPECT_FALSE(onDisk(list)) << "the record file waited for the disk";
+        EXPECT_EQ(FileStream::readRecordFile(list), "key1");
+    }
+    WriteBehind::process().finish();
+    EXPECT_EQ(FileStream::readRecordFile(File(list.path())), "key1");
+    EXPECT_TRUE(onDisk(list));
+
+    ScopedWriteFault noSync(WriteFault::Sync);
+    const File probe(StorageRoot::Private, "shared/support.tss");
+    EXPECT_TRUE(probe.writeUnsynced(""));
+    EXPECT_EQ(onDisk(probe), "");
+    EXPECT_FALSE(probe.write("")) << "a crash-safe write syncs";
 }
 
 TEST_F(WriteBehindTest, ADeleteWinsOverTheWriteQueuedBeforeIt) {

@@ -265,6 +265,23 @@ TEST_F(WindowTest, DisplayStateFollowsTheStage) {
     EXPECT_EQ(hgt, 384);
 }
 
+// The game asks for the whole screen as it starts: the window goes there and shows the first
+// picture ahead of the frames, so that the first frame of a still stage has nothing to send.
+TEST_F(WindowTest, TheFirstPictureIsShownAheadOfTheFramesAtTheScreenTheGameAskedFor) {
+    auto box = std::make_shared<rt::Shape>();
+    box->graphics().beginFill(0x3366cc);
+    box->graphics().drawRect(100, 100, 300, 200);
+    h.add(box);
+    h.stage().setDisplayState(rt::Stage::FULL_SCREEN_INTERACTIVE);
+    window->showFirstPicture();
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(window->framesPresented(), 1u);
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0);
+    h.tick();
+    EXPECT_EQ(window->framesPresented(), 1u) << "the first frame sent the picture again";
+    EXPECT_EQ(apartFromAWholeRedraw(window->sdlWindow(), h.stage()), 0);
+}
+
 TEST(WindowScreenChoice, TheCommandLinesChoiceBeatsTheGamesRequest) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     struct Case {
