@@ -26,32 +26,47 @@ constexpr long long kBackdropPixels = 128 * 128;
 // Merging two rectangles is worth this many extra pixels redrawn.
 constexpr long long kMergeSlack = 64 * 64;
 
-// The largest rectangle of wholly opaque pixels of an ARGB or A8 raster.
+// A large rectangle of wholly opaque pixels of an ARGB or A8 raster: the largest made of whole
+// kOpaqueBlock-pixel squares. Read in blocks, a backdrop at a wide screen's size costs a
+// millisecond or two rather than a frame, and a rectangle a few pixels short covers as well.
+constexpr int kOpaqueBlock = 4;
 PixelRect largestOpaqueRect(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const bool a8 = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8;
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    if (!data || w <= 0 || h <= 0) return {};
-    std::vector<int> run(static_cast<size_t>(w) + 1, 0); // opaque pixels straight up from this row
+    const int columns = w / kOpaqueBlock, rows = h / kOpaqueBlock;
+    if (!data || columns <= 0 || rows <= 0) return {};
+    std::vector<int> run(static_cast<size_t>(columns) + 1, 0); // opaque blocks straight up from this row
+    std::vector<unsigned char> opaque(static_cast<size_t>(columns) * kOpaqueBlock);
     std::vector<int> stack;
     PixelRect best;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
-        for (int x = 0; x < w; ++x) {
-            int alpha = a8 ? row[x] : int(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
-            run[x] = alpha == 255 ? run[x] + 1 : 0;
+    for (int by = 0; by < rows; ++by) {
+        std::fill(opaque.begin(), opaque.end(), 255);
+        for (int y = by * kOpaqueBlock; y < (by + 1) * kOpaqueBlock; ++y) {
+            const unsigned char* row = data + static_cast<ptrdiff_t>(y) * stride;
+            if (a8)
+                for (size_t x = 0; x < opaque.size(); ++x) opaque[x] &= row[x];
+            else
+                for (size_t x = 0; x < opaque.size(); ++x)
+                    opaque[x] &= static_cast<unsigned char>(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+        }
+        for (int bx = 0; bx < columns; ++bx) {
+            unsigned char all = 255;
+            for (int i = 0; i < kOpaqueBlock; ++i) all &= opaque[static_cast<size_t>(bx * kOpaqueBlock + i)];
+            run[static_cast<size_t>(bx)] = all == 255 ? run[static_cast<size_t>(bx)] + 1 : 0;
         }
         // The largest rectangle under this row's histogram of runs.
         stack.clear();
-        for (int x = 0; x <= w; ++x) {
+        for (int x = 0; x <= columns; ++x) {
             while (!stack.empty() && run[stack.back()] >= run[x]) {
                 int height = run[stack.back()];
                 stack.pop_back();
                 int left = stack.empty() ? 0 : stack.back() + 1;
-                if (static_cast<long long>(height) * (x - left) > best.area())
-                    best = {left, y - height + 1, x - left, height};
+                const PixelRect found{left * kOpaqueBlock, (by - height + 1) * kOpaqueBlock, (x - left) * kOpaqueBlock,
+                                      height * kOpaqueBlock};
+                if (found.area() > best.area()) best = found;
             }
             stack.push_back(x);
         }
