@@ -122,7 +122,7 @@ private:
 class KeptFrame {
 public:
     // The target's pixels are lost or unknown: the next frame draws whole.
-    void forget() { valid_ = underValid_ = false; }
+    void forget() { valid_ = underValid_ = underSeen_ = false; }
     bool valid() const { return valid_; }
     // Whether a picture of the frame under a wash is kept (while one fades).
     bool keepsUnder() const { return underValid_; }
@@ -133,6 +133,7 @@ private:
     std::shared_ptr<cairo_surface_t> under_; // the frame without the wash and what lies above it
     DisplayList underList_;                  // what under_ holds
     bool underValid_ = false;                // under_ holds underList_'s frame (a wash is shown)
+    bool underSeen_ = false;                 // underList_ was under the wash in the last frame
     PixelRect target_;
     double scaleX_ = 0, scaleY_ = 0;
     uint32_t color_ = 0;

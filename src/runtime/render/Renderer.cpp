@@ -140,6 +140,7 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
     const bool sameTarget = kept.valid_ && kept.target_ == whole && kept.scaleX_ == scaleX &&
                             kept.scaleY_ == scaleY && kept.color_ == stage.color();
     kept.underValid_ = kept.underValid_ && sameTarget;
+    kept.underSeen_ = kept.underSeen_ && sameTarget;
     DamageRegion damage(whole);
     if (sameTarget)
         damage = list.damageSince(kept.list_, whole);
@@ -147,10 +148,12 @@ DamageRegion Renderer::drawStage(const Stage& stage, double scaleX, double scale
         damage.addWhole();
     size_t wash = list.washAt(whole);
     if (wash < list.items().size() && !cutAt(*list.items()[wash].fadedBy, stage)) wash = list.items().size();
-    if (wash < list.items().size() || kept.underValid_)
+    if (wash < list.items().size() || kept.underValid_) {
         damage = drawUnderWash(stage, toDevice, list, wash, kept, std::move(damage));
-    else if (!damage.empty())
-        redraw(stage, toDevice, list, damage, StagePaint::WhereItShows);
+    } else {
+        kept.underSeen_ = false;
+        if (!damage.empty()) redraw(stage, toDevice, list, damage, StagePaint::WhereItShows);
+    }
     cut_ = {};
     kept.list_ = std::move(list);
     kept.target_ = whole;
@@ -230,11 +233,21 @@ DamageRegion Renderer::drawUnderWash(const Stage& stage, const Matrix& toDevice,
     // The scene under the wash, redrawn where it changed.
     DisplayList under = list.front(wash);
     DamageRegion underDamage(whole);
-    if (kept.underValid_)
+    if (kept.underSeen_)
         underDamage = under.damageSince(kept.underList_, whole);
-    else
-        underDamage.addWhole();
     const bool washed = wash < list.items().size();
+    if (washed && kept.underSeen_ && underDamage.whole()) {
+        // All of the scene under the wash changed (it is still coming in, or it moves all over):
+        // drawn straight into the target like a frame without a wash, sparing a copy of the
+        // whole frame. The picture under is made again once the scene holds still.
+        cut_ = {};
+        damage.addWhole();
+        redraw(stage, toDevice, list, damage, StagePaint::WhereItShows);
+        kept.underList_ = list.front(wash); // as drawn: which items were stand-ins
+        kept.underValid_ = false;
+        return damage;
+    }
+    if (!kept.underValid_) underDamage.addWhole();
     cut_.above = false;
     if (!washed) cut_ = {}; // the wash is gone: all of the frame is under
     cairo_t* const target = cr_;
@@ -267,6 +280,7 @@ DamageRegion Renderer::drawUnderWash(const Stage& stage, const Matrix& toDevice,
     }
     kept.underList_ = std::move(under);
     kept.underValid_ = underDrawn && washed; // once the wash is gone, the target holds all it held
+    kept.underSeen_ = washed;
     return damage;
 }
 

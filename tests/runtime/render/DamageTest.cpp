@@ -297,6 +297,37 @@ TEST(KeptFrame, UnderAFadingLayerEveryChangeShows) {
         }
 }
 
+// A scene changing all over under a fading veil (one coming in, one moving) is drawn straight into
+// the target rather than into the picture under the veil and copied: no picture is kept while it
+// changes so, one is again once it holds still, and every frame shows as a whole redraw would.
+TEST(KeptFrame, ASceneChangingAllOverUnderAVeilIsDrawnStraight) {
+    rt::RuntimeOptions options;
+    options.stageWidth = kWidth;
+    options.stageHeight = kHeight;
+    rt::testing::Harness h(options);
+    Scene scene(h.stage(), Backdrop::Drawing);
+    auto backdrop = h.stage().getChildAt(0);
+    auto shade = veil();
+    h.stage().addChild(shade);
+    KeptTarget target;
+    double alpha = 0.9;
+    auto frame = [&](bool moveAll) {
+        alpha -= 0.05;
+        shade->setAlpha(alpha);
+        if (moveAll) backdrop->setY(backdrop->y() + 1);
+        target.draw(h.stage());
+        EXPECT_EQ(pixelsApart(target.surface.get(), rt::renderToSurface(h.stage()).get(), 1), 0) << alpha;
+    };
+    for (int i = 0; i < 2; ++i) frame(false);
+    EXPECT_TRUE(target.kept.keepsUnder());
+    for (int i = 0; i < 4; ++i) frame(true);
+    EXPECT_FALSE(target.kept.keepsUnder());
+    frame(false);
+    EXPECT_TRUE(target.kept.keepsUnder());
+    for (int i = 0; i < 3; ++i) frame(false);
+    EXPECT_TRUE(target.kept.keepsUnder());
+}
+
 // A still subtree over most of a kept target is not baked (the target keeps its pixels); a small
 // one is, and a whole frame bakes both.
 TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
