@@ -37,6 +37,7 @@ struct detail::ArtCacheParts {
 namespace {
 
 constexpr double kMinHitScale = 0.75;
+constexpr double kMostHitPixels = 256.0 * 1024;
 constexpr size_t kHitCandidates = 16;
 constexpr size_t kMostSightings = 4096;
 
@@ -156,10 +157,13 @@ const Raster* ArtCache::hitRaster(const SvgDocument& document, const std::string
     if (!finest) // a drawing in motion has many baked rasters: a few are enough to look at
         parts_->store.forEachRasterOf(drawing, kHitBucket, kBakedBucket, kHitCandidates, consider);
     if (finest) return finest;
-    // Small drawings get a finer raster so that thin parts still have pixels.
+    // Small drawings get a finer raster so that thin parts still have pixels; a screen-sized one a
+    // coarser, so that a tap on it before it ever showed costs no frame.
     Rectangle b = document.bounds(elementId);
     double longest = std::max(b.width, b.height);
     double scale = longest > 0 ? std::clamp(256.0 / longest, 1.0, 4.0) : 1.0;
+    if (const double pixels = b.width * b.height * scale * scale; pixels > kMostHitPixels)
+        scale = std::max(kMinHitScale / 2, scale * std::sqrt(kMostHitPixels / pixels));
     return lookup(document, elementId, kHitBucket, scale);
 }
 

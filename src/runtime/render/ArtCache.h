@@ -112,7 +112,7 @@ public:
     static constexpr int kTreeSteadyFrames = 3;
 
     // A raster for pixel hit tests: the finest one already made of the drawing, else one made
-    // at a fixed, moderate scale.
+    // at a moderate scale (at most about a quarter megapixel for a screen-sized drawing).
     const Raster* hitRaster(const SvgDocument& document, const std::string& elementId);
 
     // Everything held, within the bound. Rasters of drawings in motion push out only still art

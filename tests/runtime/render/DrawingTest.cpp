@@ -246,6 +246,21 @@ TEST(ArtCache, OnceAFramesRasterisingTimeWouldBeSpentTheNearestBucketStandsIn) {
     EXPECT_NEAR(exact->scale, rt::ArtCache::bucketScale(scale), 1e-9);
 }
 
+TEST(Drawing, AScreenSizedDrawingTappedBeforeItShowsGetsACoarseHitRaster) {
+    rt::testing::Harness h;
+    // A backdrop with a window in it: a tap through the window is not on it.
+    auto backdrop = h.add(std::make_shared<rt::Drawing>(rt::SvgDocument::fromData(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="1024" height="768">
+             <path d="M0 0H1024V768H0Z M400 300H600V500H400Z" fill="#cfe8d0" fill-rule="evenodd"/></svg>)",
+        "backdrop")));
+    EXPECT_TRUE(backdrop->hitTestContent({100, 100}));
+    EXPECT_TRUE(backdrop->hitTestContent({395, 400}));
+    EXPECT_FALSE(backdrop->hitTestContent({500, 400}));
+    EXPECT_FALSE(backdrop->hitTestContent({405, 305}));
+    const auto& made = rt::ArtCache::current();
+    EXPECT_LT(made.bytes(), 1300u * 1024) << "about a quarter of a megapixel, not the stage's 3 MB";
+}
+
 TEST(Drawing, HitTestsUseTheRasterAlreadyDrawn) {
     rt::testing::Harness h;
     auto drawing = h.add(std::make_shared<rt::Drawing>(ring(), "ring"));
