@@ -15,10 +15,10 @@ namespace rt {
 struct Raster;
 
 // Rasters of drawings in motion (turning, growing, gliding), one per rotation step, scale step and
-// quarter pixel (half pixel for large drawings), each resampled once from a scale bucket's raster and then blitted on whole
-// pixels. A drawing that turns back and forth, or twins at other angles, reuse them instead of
-// resampling every pixel every frame. Steps are fine enough that no point of the drawing lands
-// more than about half a pixel from where the exact transform puts it.
+// quarter pixel (half pixel for large drawings), each resampled once from a scale bucket's raster
+// and then blitted on whole pixels. A drawing that turns back and forth, or twins at other angles,
+// reuse them instead of resampling every pixel every frame. Steps are fine enough that no point of
+// the drawing lands more than about half a pixel from where the exact transform puts it.
 class MotionRasters {
 public:
     // Farthest a point may move by rounding the angle, and by rounding scale and skew (pixels).

@@ -570,15 +570,21 @@ void Renderer::drawMasked(const DisplayObject& object, const Matrix& m, double a
     if (content) cairo_pattern_destroy(content);
 }
 
-SurfacePtr renderToSurface(const Stage& stage, double scale) {
-    int w = std::max(1, static_cast<int>(std::ceil(stage.stageWidth() * scale)));
-    int h = std::max(1, static_cast<int>(std::ceil(stage.stageHeight() * scale)));
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+namespace {
+SurfacePtr drawnAt(const Stage& stage, int width, int height, double scaleX, double scaleY) {
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     cairo_t* cr = cairo_create(surface.get());
-    Renderer(cr).drawStage(stage, scale, scale);
+    Renderer(cr).drawStage(stage, scaleX, scaleY);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;
+}
+} // namespace
+
+SurfacePtr renderToSurface(const Stage& stage, double scale) {
+    int w = std::max(1, static_cast<int>(std::ceil(stage.stageWidth() * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(stage.stageHeight() * scale)));
+    return drawnAt(stage, w, h, scale, scale);
 }
 
 void writePng(cairo_surface_t* surface, const std::string& path) {
@@ -589,12 +595,8 @@ void writePng(cairo_surface_t* surface, const std::string& path) {
 
 void saveSnapshot(const Stage& stage, const std::string& path, int width, int height) {
     if (width <= 0 || height <= 0) return writePng(renderToSurface(stage, 1).get(), path);
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    cairo_t* cr = cairo_create(surface.get());
-    Renderer(cr).drawStage(stage, double(width) / stage.stageWidth(), double(height) / stage.stageHeight());
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.get());
-    writePng(surface.get(), path);
+    writePng(drawnAt(stage, width, height, double(width) / stage.stageWidth(), double(height) / stage.stageHeight()).get(),
+             path);
 }
 
 } // namespace rt

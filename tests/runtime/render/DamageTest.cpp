@@ -22,6 +22,13 @@ namespace {
 const std::string kFixtures = PUPPY_SOURCE_DIR "/tests/runtime/render/fixtures/";
 constexpr int kWidth = 240, kHeight = 200;
 
+rt::RuntimeOptions sceneStage() {
+    rt::RuntimeOptions options;
+    options.stageWidth = kWidth;
+    options.stageHeight = kHeight;
+    return options;
+}
+
 std::shared_ptr<rt::Shape> box(double x, double y, double w, double h, uint32_t color, double alpha = 1) {
     auto s = std::make_shared<rt::Shape>();
     s->graphics().beginFill(color, alpha);
@@ -204,10 +211,7 @@ class DamagedFrames : public ::testing::TestWithParam<Backdrop> {};
 TEST_P(DamagedFrames, MatchAWholeRedrawAfterEveryChange) {
     const Backdrop under = GetParam();
     for (const auto& change : kChanges) {
-        rt::RuntimeOptions options;
-        options.stageWidth = kWidth;
-        options.stageHeight = kHeight;
-        rt::testing::Harness h(options);
+        rt::testing::Harness h(sceneStage());
         Scene scene(h.stage(), under);
         KeptTarget target;
         for (int i = 0; i < 6; ++i) target.draw(h.stage());
@@ -256,10 +260,7 @@ std::shared_ptr<rt::DisplayObject> overlay() {
 TEST(KeptFrame, UnderAFadingLayerEveryChangeShows) {
     for (const auto& make : {veil, overlay})
         for (const auto& change : kChanges) {
-            rt::RuntimeOptions options;
-            options.stageWidth = kWidth;
-            options.stageHeight = kHeight;
-            rt::testing::Harness h(options);
+            rt::testing::Harness h(sceneStage());
             Scene scene(h.stage(), Backdrop::Drawing);
             // Cut inside a container, as the game's veil lies in its document clip, with a sibling over it.
             auto top = std::make_shared<rt::Sprite>();
@@ -301,10 +302,7 @@ TEST(KeptFrame, UnderAFadingLayerEveryChangeShows) {
 // the target rather than into the picture under the veil and copied: no picture is kept while it
 // changes so, one is again once it holds still, and every frame shows as a whole redraw would.
 TEST(KeptFrame, ASceneChangingAllOverUnderAVeilIsDrawnStraight) {
-    rt::RuntimeOptions options;
-    options.stageWidth = kWidth;
-    options.stageHeight = kHeight;
-    rt::testing::Harness h(options);
+    rt::testing::Harness h(sceneStage());
     Scene scene(h.stage(), Backdrop::Drawing);
     auto backdrop = h.stage().getChildAt(0);
     auto shade = veil();
@@ -331,10 +329,7 @@ TEST(KeptFrame, ASceneChangingAllOverUnderAVeilIsDrawnStraight) {
 // A still subtree over most of a kept target is not baked (the target keeps its pixels); a small
 // one is, and a whole frame bakes both.
 TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
-    rt::RuntimeOptions options;
-    options.stageWidth = kWidth;
-    options.stageHeight = kHeight;
-    rt::testing::Harness h(options);
+    rt::testing::Harness h(sceneStage());
     auto pair = [&](double x, double y, double w, double hgt) {
         auto s = std::make_shared<rt::Sprite>();
         s->addChild(box(x, y, w, hgt, 0x336699));
@@ -355,10 +350,7 @@ TEST(KeptFrame, BakesNoStillSubtreeOverMostOfTheTarget) {
 // target holds those pixels while the same raster would stand in again (drawing over them with it
 // where something else changes), and redraws the drawing once another raster would stand in.
 TEST(KeptFrame, AStandInIsRedrawnOnlyWhenAnotherRasterWouldStandIn) {
-    rt::RuntimeOptions options;
-    options.stageWidth = kWidth;
-    options.stageHeight = kHeight;
-    rt::testing::Harness h(options);
+    rt::testing::Harness h(sceneStage());
     auto ring = h.add(std::make_shared<rt::Drawing>(rt::SvgDocument::load(kFixtures + "ring.svg"), "ring"));
     ring->setScaleX(21); // over 2048 pixels square: never baked
     ring->setScaleY(21);
@@ -385,10 +377,7 @@ TEST(KeptFrame, AStandInIsRedrawnOnlyWhenAnotherRasterWouldStandIn) {
 }
 
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
-    rt::RuntimeOptions options;
-    options.stageWidth = kWidth;
-    options.stageHeight = kHeight;
-    rt::testing::Harness h(options);
+    rt::testing::Harness h(sceneStage());
     Scene scene(h.stage(), Backdrop::StageColour);
     KeptTarget target;
     EXPECT_TRUE(target.draw(h.stage()).whole()) << "first frame";
