@@ -6,6 +6,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Clock.h"
 #include "runtime/core/Error.h"
+#include "runtime/core/FrameUnderWay.h"
 #include "runtime/core/MovieClip.h"
 #include "runtime/core/Pointer.h"
 #include "runtime/core/Stage.h"
@@ -75,6 +76,7 @@ Runtime* Runtime::currentOrNull() { return currentRuntime; }
 double Runtime::now() const { return clock_->now(); }
 
 void Runtime::tick() {
+    const FrameUnderWay frame;
     ++frameCount_;
     const double rate = stage_->frameRate() > 0 ? stage_->frameRate() : options_.frameRate;
     clock_->advance(1000.0 / rate);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/FrameUnderWay.h"
 
 namespace rt::detail::svg {
 
@@ -265,6 +266,7 @@ void Painter::drawNode(cairo_t* cr, const Node& node) const {
             cairo_paint_with_alpha(cr, s.opacity);
         }
     } else {
+        stepAsideForFrame(); // made ahead on a thread of its own, shape by shape
         // A lone fill or stroke takes the opacity in its colour; both need a group, as they meet.
         bool both = paints(s.fill) && paints(s.stroke) && s.strokeWidth > 0;
         if (s.opacity < 1 && both) {
