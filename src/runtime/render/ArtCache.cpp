@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/core/Runtime.h"
@@ -45,6 +46,14 @@ constexpr size_t kMostSightings = 4096;
 std::vector<ArtCache*>& liveCaches() {
     static auto* caches = new std::vector<ArtCache*>();
     return *caches;
+}
+
+// Where the drawing's bake at `m` is kept, with `cell` placed for it; nothing when it cannot have
+// one (no ink, flattened).
+std::optional<ArtKey> bakeKeyOf(ArtCacheParts& p, const SvgDocument& document, const std::string& elementId,
+                                const Rectangle& bounds, const Matrix& m, BakeCell& cell) {
+    if (bounds.isEmpty() || !cell.place(bounds, m)) return std::nullopt;
+    return ArtKey{document.serial(), p.elements.of(elementId), kBakedBucket, wide(cell.cell)};
 }
 
 } // namespace
@@ -177,12 +186,12 @@ const Raster* ArtCache::lookup(const SvgDocument& document, const std::string& e
 
 Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion) {
     auto& p = *parts_;
-    Rectangle b = document.bounds(elementId);
-    if (b.isEmpty()) return {};
+    const Rectangle b = document.bounds(elementId);
     BakeCell cell;
-    if (!cell.place(b, m)) return {};
+    const std::optional<ArtKey> placed = bakeKeyOf(p, document, elementId, b, m, cell);
+    if (!placed) return {};
+    const ArtKey& key = *placed;
     double ix = std::floor(m.tx), iy = std::floor(m.ty);
-    const ArtKey key{document.serial(), p.elements.of(elementId), kBakedBucket, wide(cell.cell)};
 
     const Raster* r = p.store.find(key);
     if (!r) {
@@ -212,6 +221,11 @@ Blit ArtCache::baked(const SvgDocument& document, const std::string& elementId, 
     }
     if (!r->surface) return {};
     return {r, static_cast<int>(ix + r->origin.x), static_cast<int>(iy + r->origin.y)};
+}
+
+void ArtCache::keepBake(const SvgDocument& document, const std::string& elementId, const Matrix& m) {
+    BakeCell cell;
+    if (auto key = bakeKeyOf(*parts_, document, elementId, document.bounds(elementId), m, cell)) parts_->store.find(*key);
 }
 
 Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,

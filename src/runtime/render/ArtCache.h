@@ -55,6 +55,9 @@ public:
     // kRasterBudgetMs of rasterising (kRasterMsBesideThread, guessed before each, while
     // prefetching: the thread makes the rest), so a new scene does not stall one frame.
     Blit baked(const SvgDocument& document, const std::string& elementId, const Matrix& m, bool inMotion = false);
+    // The drawing's bake at `m`, if there is one, counts as used this frame (its pixels are
+    // still shown): nothing is made.
+    void keepBake(const SvgDocument& document, const std::string& elementId, const Matrix& m);
     // Starts a frame for the bake bookkeeping (the renderer calls it once per stage drawn, with
     // the stage's scale on the target).
     void beginFrame(double deviceScaleX = 1, double deviceScaleY = 1);

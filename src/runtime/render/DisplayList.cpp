@@ -439,6 +439,7 @@ DamageRegion DisplayList::damageSince(const DisplayList& before, const PixelRect
             damage.add(item.bounds);
         } else {
             item.steady = true;
+            if (item.id->kind() == DisplayKind::Drawing) static_cast<const Drawing*>(item.id)->keptShown(item.toDevice);
         }
     }
     for (size_t i = 0; i < before.items_.size(); ++i)

@@ -103,4 +103,6 @@ bool Drawing::standInChanged(const Matrix& m, uint64_t standIn) const {
     return !raster || raster->serial != standIn;
 }
 
+void Drawing::keptShown(const Matrix& m) const { ArtCache::current().keepBake(*document_, elementId_, m); }
+
 } // namespace rt

@@ -40,6 +40,9 @@ public:
     // resampling raster `standIn` did: a bake of it is there now, or another raster would stand in.
     // Asks the art cache as a paint would (so what is missing gets made) and counts as one.
     bool standInChanged(const Matrix& toDevice, uint64_t standIn) const;
+    // Its pixels stay on a target at `toDevice` without a paint: its bake counts as used, so that
+    // it is still there once something over it changes.
+    void keptShown(const Matrix& toDevice) const;
 
 private:
     // The raster resampled at cr's matrix, or null when there is none.

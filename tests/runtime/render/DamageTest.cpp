@@ -376,6 +376,26 @@ TEST(KeptFrame, AStandInIsRedrawnOnlyWhenAnotherRasterWouldStandIn) {
     EXPECT_TRUE(target.draw(h.stage()).empty());
 }
 
+// A drawing the target keeps showing is drawn from nothing for many frames: its bake must still
+// be there the moment something over it changes, however much other art came and went meanwhile.
+TEST(KeptFrame, ADrawingKeptOnTheTargetKeepsItsBakeWhileOtherArtFillsTheCache) {
+    rt::testing::Harness h(sceneStage());
+    auto& cache = rt::ArtCache::current();
+    cache.setByteBudget(3 * kWidth * kHeight * 4); // the backdrop's bake and two more of its size
+    h.add(std::make_shared<rt::Drawing>(rt::SvgDocument::fromData(kBackdropArt, "backdrop")));
+    KeptTarget target;
+    target.draw(h.stage());
+    std::vector<std::shared_ptr<const rt::SvgDocument>> others;
+    for (int frame = 0; frame < 2 * int(rt::ArtCache::kStaleFrames); ++frame) {
+        EXPECT_TRUE(target.draw(h.stage()).empty());
+        others.push_back(rt::SvgDocument::fromData(kBackdropArt, "other " + std::to_string(frame)));
+        cache.raster(*others.back(), "", 1); // other art shown and gone
+    }
+    h.add(box(20, 20, 30, 30, 0x2E8B57));
+    target.draw(h.stage());
+    EXPECT_EQ(cache.frameWork().rasters, 0) << "the backdrop was rasterised again";
+}
+
 TEST(KeptFrame, ANewTargetSizeOrAForgottenFrameIsDrawnWhole) {
     rt::testing::Harness h(sceneStage());
     Scene scene(h.stage(), Backdrop::StageColour);
