@@ -108,11 +108,22 @@ void GameMain::frameOneSetup() {
     prepareScene(0);
 }
 
-void GameMain::prepareScene(int index) {
+void GameMain::prepareScene(int index) const {
     // After the last scene the title comes again.
     index = index >= StepRegistry::count() ? 0 : index;
     if (index < 0) return;
-    rt::prepareArtFor("Main", StepRegistry::frameOf(index));
+    rt::prepareArtFor("Main", StepRegistry::frameOf(index), mainClipToStage());
+}
+
+rt::Matrix GameMain::mainClipToStage() const {
+    if (m_main) return m_main->concatenatedMatrix();
+    if (timeline())
+        for (const auto& placement : timeline()->placements)
+            if (placement.name == "main" && !placement.keyframes.empty()) {
+                const rt::ChildProps& p = placement.keyframes.front().props;
+                return concatenatedMatrix() * rt::Matrix::compose(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+            }
+    return concatenatedMatrix();
 }
 
 // Frame-1 steps 1 to 5: the advert manager, the cross-promotion client, the rating prompt, the

@@ -76,7 +76,10 @@ protected:
     void runFrameAction(int frame);
     void startAdverts();
     // Has the art of a scene rasterised ahead, while the one before it (or the preloader) shows.
-    static void prepareScene(int index);
+    void prepareScene(int index) const;
+    // Where the main clip shows the scenes on the stage: where it is, or before it is made, where
+    // the timeline will put it.
+    rt::Matrix mainClipToStage() const;
     // The row at an index, null outside the list or without a class.
     const SceneRow* sceneAt(int index) const;
     // Frame 1 of the main clip, on every visit to the title.

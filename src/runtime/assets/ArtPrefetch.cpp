@@ -5,8 +5,12 @@
 
 namespace rt {
 
-void prepareArtFor(const std::string& symbol, int frame) {
-    if (auto library = Library::installed()) ArtCache::current().prepare(library->drawingsOn(symbol, frame));
+void prepareArtFor(const std::string& symbol, int frame, const Matrix& symbolToStage) {
+    auto library = Library::installed();
+    if (!library) return;
+    std::vector<ArtRef> art = library->drawingsOn(symbol, frame);
+    for (auto& one : art) one.placed = symbolToStage * one.placed;
+    ArtCache::current().prepare(art);
 }
 
 void prepareArtNow(const std::string& symbol, int frame) {

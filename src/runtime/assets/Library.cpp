@@ -278,31 +278,36 @@ std::vector<ArtRef> Library::drawingsOn(const std::string& name, int frame) cons
     std::vector<ArtRef> found;
     std::set<std::pair<const SvgDocument*, std::string>> seenArt;
     std::set<std::string> seenSymbols{name};
-    std::vector<const ItemDef*> pending;
-    auto addSymbol = [&](const SymbolDef& def, std::optional<int> onFrame) {
+    // Each item with where its first keyframe puts it in the symbol's space.
+    std::vector<std::pair<const ItemDef*, Matrix>> pending;
+    auto placed = [](const Matrix& outer, const ChildProps& p) {
+        return outer * Matrix::compose(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+    };
+    auto addSymbol = [&](const SymbolDef& def, std::optional<int> onFrame, const Matrix& at) {
         for (const auto& layer : def.layers)
             for (size_t i = 0; i < layer.size(); ++i) {
                 const KeyDef& key = layer[i];
                 // A keyframe without an end lasts until the next one (as the timeline places it).
                 const int last = key.to ? *key.to : i + 1 < layer.size() ? layer[i + 1].frame - 1 : INT_MAX;
                 if (key.item && (!onFrame || (key.frame <= *onFrame && *onFrame <= last)))
-                    pending.push_back(key.item.get());
+                    pending.emplace_back(key.item.get(), placed(at, key.props));
             }
         for (const auto& state : def.states)
             for (const auto& part : state)
-                if (part.item) pending.push_back(part.item.get());
+                if (part.item) pending.emplace_back(part.item.get(), placed(at, part.props));
     };
     auto root = impl_->symbols.find(name);
     if (root == impl_->symbols.end()) return found;
-    addSymbol(root->second, frame);
+    addSymbol(root->second, frame, {});
     while (!pending.empty()) {
-        const ItemDef* item = pending.back();
+        const auto [item, at] = pending.back();
         pending.pop_back();
         if (item->kind == ItemDef::Kind::Art && item->document &&
             seenArt.emplace(item->document.get(), item->element).second)
-            found.push_back({item->document, item->element});
+            found.push_back({item->document, item->element, at});
         if (item->kind != ItemDef::Kind::Symbol || !seenSymbols.insert(item->symbol).second) continue;
-        if (auto it = impl_->symbols.find(item->symbol); it != impl_->symbols.end()) addSymbol(it->second, std::nullopt);
+        if (auto it = impl_->symbols.find(item->symbol); it != impl_->symbols.end())
+            addSymbol(it->second, std::nullopt, at);
     }
     return found;
 }

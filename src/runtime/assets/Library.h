@@ -51,8 +51,8 @@ public:
     std::vector<SymbolInfo> symbols() const; // sorted by name
     std::optional<SymbolInfo> info(const std::string& name) const;
     // The drawings a symbol shows on a frame (from 1), with all that the symbols placed there
-    // show on any frame or state, each once: what to rasterise before that frame shows. Empty
-    // for an unknown symbol.
+    // show on any frame or state, each once: what to rasterise before that frame shows, placed
+    // where a keyframe puts it in the symbol's space. Empty for an unknown symbol.
     std::vector<ArtRef> drawingsOn(const std::string& name, int frame) const;
 
     ~Library();

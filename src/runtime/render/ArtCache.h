@@ -22,6 +22,7 @@ struct ArtCacheParts;
 struct ArtRef {
     std::shared_ptr<const SvgDocument> document;
     std::string elementId;
+    Matrix placed{}; // where it is to show, in the stage's coordinates, as far as known ahead
 };
 
 // Rasters of SVG drawings by document, element and scale bucket, and drawings baked at their

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "runtime/assets/ArtPrefetch.h"
 #include "runtime/assets/ClassRegistry.h"
@@ -135,23 +136,27 @@ struct BadCase {
     std::vector<std::string> expected; // fragments of the error message
 };
 
-TEST_F(LibraryTest, TellsTheDrawingsAFrameShowsWithThoseOfTheSymbolsPlacedThere) {
+TEST_F(LibraryTest, TellsTheDrawingsAFrameShowsWithThoseOfTheSymbolsPlacedThereAndWhere) {
     struct Case {
         std::string symbol;
         int frame;
-        std::set<std::string> drawings; // file#element
+        std::set<std::string> drawings; // file#element at x,y scale
     };
     const std::vector<Case> cases = {
-        // the backdrop, and the button's states (the spinner has only a shape)
-        {"Scene", 1, {"dot.svg#", "dot.svg#dot", "dot.svg#square"}},
-        {"Walker", 3, {"dot.svg#dot"}}, // a keyframe without an end lasts until the next one
+        // the backdrop, and the button's states where the button is (the spinner has only a shape)
+        {"Scene", 1, {"dot.svg# at 0,0 1", "dot.svg#dot at 100,100 1", "dot.svg#square at 100,100 0.9"}},
+        {"Walker", 3, {"dot.svg#dot at 0,0 1"}}, // a keyframe without an end lasts until the next one
+        {"Walker", 6, {"dot.svg#dot at 30,0 1"}},
         {"Spinner", 1, {}},
         {"NoSuchSymbol", 1, {}},
     };
     for (const auto& c : cases) {
         std::multiset<std::string> got;
-        for (const auto& art : rt::Library::current().drawingsOn(c.symbol, c.frame))
-            got.insert(std::filesystem::path(art.document->path()).filename().string() + "#" + art.elementId);
+        for (const auto& art : rt::Library::current().drawingsOn(c.symbol, c.frame)) {
+            std::ostringstream where;
+            where << " at " << art.placed.tx << "," << art.placed.ty << " " << art.placed.a;
+            got.insert(std::filesystem::path(art.document->path()).filename().string() + "#" + art.elementId + where.str());
+        }
         EXPECT_EQ(got, std::multiset<std::string>(c.drawings.begin(), c.drawings.end())) << c.symbol << " " << c.frame;
     }
 }

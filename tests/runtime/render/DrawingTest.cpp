@@ -354,20 +354,22 @@ TEST(ArtCache, AtANewStageScaleTheFirstFramesArtIsMadeAgainAtOnceAndTheScenesAsk
     rt::ArtCache cache;
     cache.prefetchFiles(true);
     cache.prepareNow({{doc, "ring"}});
-    cache.prepare({{doc, "dot"}});
+    // Where it shows, 300 down the stage, falls between two pixels of the stretched target.
+    const rt::Matrix placed{1, 0, 0, 1, 512, 300};
+    cache.prepare({{doc, "dot", placed}});
     // Stretched unevenly, as a window of another shape than the stage draws it.
     const double sx = 1.875, sy = 1.40625;
     cache.setStageScale(sx, sy);
     const rt::Matrix onStage{sx, 0, 0, sy, 0, 0};
-    auto ready = [&](const std::string& element) {
+    auto ready = [&](const std::string& element, const rt::Matrix& m) {
         const size_t entries = cache.entries();
-        rt::Blit blit = cache.baked(*doc, element, onStage);
+        rt::Blit blit = cache.baked(*doc, element, m);
         return blit.raster && cache.entries() == entries; // there already, not made now
     };
-    EXPECT_TRUE(ready("ring")) << "the first frame's art, made before the frame";
+    EXPECT_TRUE(ready("ring", onStage)) << "the first frame's art, made before the frame";
     cache.waitForPrefetch();
     cache.beginFrame(sx, sy);
-    EXPECT_TRUE(ready("dot")) << "the next scene's, made again on the prefetch thread";
+    EXPECT_TRUE(ready("dot", onStage * placed)) << "the next scene's, made again on the prefetch thread where it shows";
     EXPECT_EQ(cache.frameWork().rasters, 0);
 }
 

@@ -84,7 +84,9 @@ void ArtAhead::askAhead(const ArtRef& art, bool urgent) {
     ArtKey asked{document.serial(), element, bucketOf(std::max(scaleX_, scaleY_)),
                  {std::lround(scaleX_ * 1000), std::lround(scaleY_ * 1000)}};
     if (!asked_.insert(asked).second && !urgent) return;
-    prefetcher_->add({document.serial(), document.path(), art.elementId, element, scaleX_, scaleY_, urgent});
+    ArtPrefetcher::Job job{document.serial(), document.path(), art.elementId, element, scaleX_, scaleY_, urgent};
+    job.placed = art.placed;
+    prefetcher_->add(std::move(job));
 }
 
 void ArtAhead::askBucket(const SvgDocument& document, const std::string& elementId, const ArtKey& key) {
@@ -103,10 +105,10 @@ void ArtAhead::prepareNow(const std::vector<ArtRef>& art) {
     for (const auto& one : art) {
         if (!one.document) continue;
         try {
-            for (auto& [key, raster] : ArtPrefetcher::makeAhead(
-                     *one.document, {one.document->serial(), one.document->path(), one.elementId,
-                                     elements_.of(one.elementId), scaleX_, scaleY_}))
-                adopt(key, std::move(raster), true);
+            ArtPrefetcher::Job job{one.document->serial(), one.document->path(), one.elementId,
+                                   elements_.of(one.elementId), scaleX_, scaleY_};
+            job.placed = one.placed;
+            for (auto& [key, raster] : ArtPrefetcher::makeAhead(*one.document, job)) adopt(key, std::move(raster), true);
         } catch (const std::exception& e) {
             warn(std::string("artError: ") + e.what());
         }

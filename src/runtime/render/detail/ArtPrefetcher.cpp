@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "runtime/render/Drawing.h"
+#include "runtime/render/Renderer.h"
 
 namespace rt::detail {
 
@@ -147,9 +148,9 @@ MadeRasters ArtPrefetcher::makeAhead(const SvgDocument& copy, const Job& job) {
         return made;
     }
     const Rectangle b = copy.bounds(elementId);
-    const Matrix stageScale{job.scaleX, 0, 0, job.scaleY, 0, 0};
+    const Matrix toDevice = Matrix{job.scaleX, 0, 0, job.scaleY, 0, 0} * job.placed;
     BakeCell cell;
-    if (b.isEmpty() || !cell.place(b, stageScale)) return made;
+    if (b.isEmpty() || !cell.place(b, toDevice)) return made;
     const Matrix snapped = cell.snapped();
     if (tooBigToBake(snapped.transformRect(b))) return made;
     auto raster = bake(copy, elementId, snapped, &error);
@@ -157,7 +158,7 @@ MadeRasters ArtPrefetcher::makeAhead(const SvgDocument& copy, const Job& job) {
     // Smaller art also at the stage's scale bucket: it stands in for the first frames of a
     // drawing that grows or turns, until its own raster is made.
     if (b.width > kPrefetchBucketSide || b.height > kPrefetchBucketSide) return made;
-    const int bucket = bucketOf(std::max(job.scaleX, job.scaleY));
+    const int bucket = bucketOf(deviceScaleOf(toDevice));
     raster = rasterise(copy, elementId, scaleOfBucket(bucket), &error);
     if (error.empty()) made.emplace_back(ArtKey{serial, element, bucket, {}}, std::move(raster));
     return made;

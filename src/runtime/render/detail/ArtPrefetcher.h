@@ -77,6 +77,7 @@ public:
         int bucket = kNoBucket; // else only this scale bucket, for a drawing on a stand-in
         // ... or only baked in this grid cell, for a still drawing on a stand-in
         std::optional<BakeCell> bakedCell{};
+        Matrix placed{}; // where the drawing shows on the stage: baked there, to the fraction of a pixel
         bool sameAs(const Job& other) const {
             return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
         }
