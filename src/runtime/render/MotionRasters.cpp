@@ -200,9 +200,10 @@ void MotionRasters::startFrame(unsigned long frame) {
     blitsThisFrame_ = 0;
 }
 
-bool MotionRasters::budgetLeft(unsigned long frame) {
+bool MotionRasters::affords(unsigned long frame, double pixels) {
     startFrame(frame);
-    return msThisFrame_ < std::min(kBudgetMs + kBudgetPerHitMs * blitsLastFrame_, kMostBudgetMs);
+    return msThisFrame_ < std::min(kBudgetMs + kBudgetPerHitMs * blitsLastFrame_, kMostBudgetMs) &&
+           pixels <= kMostPixels;
 }
 
 void MotionRasters::blitted(unsigned long frame) {

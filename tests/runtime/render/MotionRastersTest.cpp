@@ -190,11 +190,14 @@ TEST(MotionRasters, ACoarserBucketStandingInIsNotKept) {
     rt::testing::Harness h;
     auto doc = ring();
     rt::ArtCache cache(256 << 20);
+    // Another drawing spends the frame's rasterising time.
+    auto other = rt::SvgDocument::load(kFixtures + "ring.svg", false);
     double scale = 1;
-    while (cache.budgetLeft() && scale < 64) cache.raster(*doc, "", scale *= 1.2);
+    while (cache.budgetLeft() && scale < 64) cache.raster(*other, "", scale *= 1.2);
     ASSERT_FALSE(cache.budgetLeft());
+    cache.raster(*doc, "", 1); // shown before, small
     const size_t entries = cache.entries();
-    const double grown = scale * 1.5;
+    const double grown = 4;
     // Seen once, then again: its bucket is not made and none stands in for a motion raster.
     for (int time = 0; time < 2; ++time)
         EXPECT_EQ(cache.baked(*doc, "", rt::Matrix::compose(300, 300, grown, grown, 10), true).raster, nullptr);
@@ -241,6 +244,23 @@ TEST(MotionRasters, ALargeGlidingDrawingTakesCoarserStepsOrIsResampled) {
         ASSERT_NE(rasters[5], nullptr) << name;
         EXPECT_EQ(rasters[4] == rasters[5], c.shown == Shown::Halves) << name;
     }
+}
+
+// A raster of most of the screen costs several milliseconds to make on fresh pages: such a drawing
+// is resampled however much room there is.
+TEST(MotionRasters, ADrawingOfMostOfTheScreenIsResampledEvenWithRoomForItsSteps) {
+    rt::testing::Harness h;
+    auto doc = ring();
+    rt::ArtCache cache(256 << 20);
+    const double scale = 8; // about 930 pixels across, turned
+    cache.beginFrame();
+    cache.baked(*doc, "ring", rt::Matrix::compose(600, 600, scale, scale, 0)); // shown once
+    for (int frame = 0; frame < 6; ++frame) {
+        cache.beginFrame();
+        EXPECT_EQ(cache.baked(*doc, "ring", rt::Matrix::compose(600 + frame % 2 * 0.2, 600, scale, scale, 10), true).raster,
+                  nullptr);
+    }
+    EXPECT_EQ(cache.motionBytes(), 0u);
 }
 
 TEST(MotionRasters, TurningDrawingsTakeOnlyTheRoomStillArtInUseLeavesAndGiveWayToNewStillArt) {

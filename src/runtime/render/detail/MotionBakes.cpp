@@ -49,7 +49,7 @@ Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Mat
             if (sightings_.size() > kMostSightings) sightings_ = {key};
             return {};
         }
-        if (!motion_.budgetLeft(store_.frame())) return {};
+        if (!motion_.affords(store_.frame(), device.width * device.height)) return {};
         const Raster* from = source();
         // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
         if (!from || from->scale < ArtCache::bucketScale(deviceScaleOf(m)) * (1 - 1e-9)) return {};
