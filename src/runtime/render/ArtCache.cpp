@@ -231,7 +231,9 @@ void ArtCache::keepBake(const SvgDocument& document, const std::string& elementI
 Blit ArtCache::motionBlit(const SvgDocument& document, const std::string& elementId, const Rectangle& bounds,
                           const Matrix& m) {
     const ArtKey drawing{document.serial(), parts_->elements.of(elementId), 0, {}};
-    return parts_->motion.blit(drawing, bounds, m, [&] { return raster(document, elementId, deviceScaleOf(m)); });
+    return parts_->motion.blit(
+        drawing, bounds, m, [&] { return raster(document, elementId, deviceScaleOf(m)); },
+        [&](const ArtKey& step, const Matrix& snapped) { parts_->ahead.askMotion(document, elementId, step, snapped); });
 }
 
 Blit ArtCache::bakedTree(uint64_t signature, const Matrix& m, const std::function<Rectangle()>& localBounds,

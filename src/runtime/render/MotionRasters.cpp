@@ -200,10 +200,9 @@ void MotionRasters::startFrame(unsigned long frame) {
     blitsThisFrame_ = 0;
 }
 
-bool MotionRasters::affords(unsigned long frame, double pixels) {
+bool MotionRasters::budgetLeft(unsigned long frame) {
     startFrame(frame);
-    return msThisFrame_ < std::min(kBudgetMs + kBudgetPerHitMs * blitsLastFrame_, kMostBudgetMs) &&
-           pixels <= kMostPixels;
+    return msThisFrame_ < std::min(kBudgetMs + kBudgetPerHitMs * blitsLastFrame_, kMostBudgetMs);
 }
 
 void MotionRasters::blitted(unsigned long frame) {

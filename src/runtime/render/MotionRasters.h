@@ -33,8 +33,8 @@ public:
     static constexpr double kBudgetMs = 4;
     static constexpr double kBudgetPerHitMs = 0.02;
     static constexpr double kMostBudgetMs = 8;
-    // ... and none of more than kMostPixels: on fresh pages one a good part of the screen's size
-    // costs several milliseconds, more than resampling the drawing in each frame it glides.
+    // A frame makes none of more than kMostPixels: on fresh pages one a good part of the screen's
+    // size costs several milliseconds (made on the prefetch thread, if any, while it is resampled).
     static constexpr double kMostPixels = 512 * 1024;
 
     // Where a transform falls: the cell names the raster (angle step, x scale, skew, y scale and
@@ -58,8 +58,8 @@ public:
     // painted straight from it) at transform `snapped`; pixel (0, 0) sits at device pixel `origin`.
     static std::unique_ptr<Raster> resample(const Raster& source, const Rectangle& bounds, const Matrix& snapped);
 
-    // Whether this frame may make a raster of `pixels` (`frame` is the cache's frame counter).
-    bool affords(unsigned long frame, double pixels);
+    // This frame's time for making rasters: `frame` is the cache's frame counter.
+    bool budgetLeft(unsigned long frame);
     void spent(double ms) { msThisFrame_ += ms; }
     void blitted(unsigned long frame);
 

@@ -246,21 +246,46 @@ TEST(MotionRasters, ALargeGlidingDrawingTakesCoarserStepsOrIsResampled) {
     }
 }
 
-// A raster of most of the screen costs several milliseconds to make on fresh pages: such a drawing
-// is resampled however much room there is.
-TEST(MotionRasters, ADrawingOfMostOfTheScreenIsResampledEvenWithRoomForItsSteps) {
-    rt::testing::Harness h;
-    auto doc = ring();
-    rt::ArtCache cache(256 << 20);
-    const double scale = 8; // about 930 pixels across, turned
-    cache.beginFrame();
-    cache.baked(*doc, "ring", rt::Matrix::compose(600, 600, scale, scale, 0)); // shown once
-    for (int frame = 0; frame < 6; ++frame) {
+// A raster of most of the screen costs several milliseconds to make on fresh pages: no frame makes
+// one, however much room there is; the prefetch thread does, where there is one.
+TEST(MotionRasters, ADrawingOfMostOfTheScreenIsResampledUntilThePrefetchThreadMadeItsSteps) {
+    for (const bool prefetching : {false, true}) {
+        rt::testing::Harness h;
+        auto doc = ring();
+        rt::ArtCache cache(256 << 20);
+        const double scale = 8; // about 930 pixels across, turned
+        auto at = [&](int frame) { return rt::Matrix::compose(600 + frame % 2 * 0.2, 600, scale, scale, 10); };
         cache.beginFrame();
-        EXPECT_EQ(cache.baked(*doc, "ring", rt::Matrix::compose(600 + frame % 2 * 0.2, 600, scale, scale, 10), true).raster,
-                  nullptr);
+        cache.baked(*doc, "ring", rt::Matrix::compose(600, 600, scale, scale, 0)); // shown once
+        cache.prefetchFiles(prefetching);
+        for (int frame = 0; frame < 4; ++frame) {
+            cache.beginFrame();
+            const rt::Blit blit = cache.baked(*doc, "ring", at(frame), true);
+            if (!prefetching) {
+                EXPECT_EQ(blit.raster, nullptr) << "resampled in every frame";
+            }
+            cache.waitForPrefetch(); // the thread has made what it was asked for by the next frame
+        }
+        if (!prefetching) {
+            EXPECT_EQ(cache.motionBytes(), 0u);
+            continue;
+        }
+        cache.beginFrame();
+        const rt::Blit step = cache.baked(*doc, "ring", at(4), true);
+        ASSERT_NE(step.raster, nullptr) << "made on the thread";
+        EXPECT_EQ(cache.frameWork().rasters, 0);
+        // Where the exact transform puts the band and the hole.
+        auto alphaAt = [&](rt::Point user) {
+            const rt::Point p = at(4).transformPoint(user);
+            const int x = int(std::floor(p.x)) - step.x, y = int(std::floor(p.y)) - step.y;
+            if (x < 0 || y < 0 || x >= step.raster->width || y >= step.raster->height) return 0;
+            const auto* row = cairo_image_surface_get_data(step.raster->surface) + y * cairo_image_surface_get_stride(step.raster->surface);
+            return int(reinterpret_cast<const uint32_t*>(row)[x] >> 24);
+        };
+        EXPECT_EQ(alphaAt({0, -40}), 255);
+        EXPECT_EQ(alphaAt({40, 0}), 255);
+        EXPECT_EQ(alphaAt({0, 0}), 0);
     }
-    EXPECT_EQ(cache.motionBytes(), 0u);
 }
 
 TEST(MotionRasters, TurningDrawingsTakeOnlyTheRoomStillArtInUseLeavesAndGiveWayToNewStillArt) {

@@ -67,7 +67,7 @@ void ArtAhead::adoptPrefetched() {
 
 void ArtAhead::adopt(const ArtKey& key, std::unique_ptr<Raster> raster, bool prepared) {
     if (!store_.contains(key)) store_.insert(key, std::move(raster));
-    if (!store_.pin(key)) return;
+    if (key.bucket == kMotionBucket || !store_.pin(key)) return; // motion rasters come and go with the motion
     if (prepared) preparedKeys_.insert(key);
 }
 
@@ -98,6 +98,14 @@ void ArtAhead::askBake(const SvgDocument& document, const std::string& elementId
                        const BakeCell& cell) {
     if (prefetcher_ && asked_.insert(key).second)
         prefetcher_->add({document.serial(), document.path(), elementId, key.element, 1, 1, true, kNoBucket, cell});
+}
+
+void ArtAhead::askMotion(const SvgDocument& document, const std::string& elementId, const ArtKey& key,
+                         const Matrix& snapped) {
+    if (!prefetcher_ || !asked_.insert(key).second) return;
+    ArtPrefetcher::Job job{document.serial(), document.path(), elementId, key.element, 1, 1, true};
+    job.motion = {key, snapped};
+    prefetcher_->add(std::move(job));
 }
 
 void ArtAhead::prepareNow(const std::vector<ArtRef>& art) {

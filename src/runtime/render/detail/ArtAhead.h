@@ -32,10 +32,11 @@ public:
     double stageScaleX() const { return scaleX_; }
     double stageScaleY() const { return scaleY_; }
 
-    // A drawing's scale bucket, or its bake in `cell`, made on the thread (once per key) while a
-    // stand-in shows; nothing without a thread.
+    // A drawing's scale bucket, its bake in `cell`, or its motion raster `key` at `snapped`, made on
+    // the thread (once per key) while a stand-in shows; nothing without a thread.
     void askBucket(const SvgDocument& document, const std::string& elementId, const ArtKey& key);
     void askBake(const SvgDocument& document, const std::string& elementId, const ArtKey& key, const BakeCell& cell);
+    void askMotion(const SvgDocument& document, const std::string& elementId, const ArtKey& key, const Matrix& snapped);
     void waitUntilIdle();
     // What the thread made that no frame took yet.
     size_t waitingBytes() const { return prefetcher_ ? prefetcher_->waitingBytes() : 0; }

@@ -141,6 +141,11 @@ MadeRasters ArtPrefetcher::makeAhead(const SvgDocument& copy, const Job& job) {
         if (error.empty()) made.emplace_back(ArtKey{serial, element, job.bucket, {}}, std::move(raster));
         return made;
     }
+    if (job.motion) {
+        auto raster = bake(copy, elementId, job.motion->second, &error);
+        if (error.empty()) made.emplace_back(job.motion->first, std::move(raster));
+        return made;
+    }
     if (job.bakedCell) {
         auto raster = bake(copy, elementId, job.bakedCell->snapped(), &error);
         if (error.empty())

@@ -78,8 +78,11 @@ public:
         // ... or only baked in this grid cell, for a still drawing on a stand-in
         std::optional<BakeCell> bakedCell{};
         Matrix placed{}; // where the drawing shows on the stage: baked there, to the fraction of a pixel
+        // ... or only a motion raster, this key baked at this transform (sub-pixel offset only)
+        std::optional<std::pair<ArtKey, Matrix>> motion{};
         bool sameAs(const Job& other) const {
-            return serial == other.serial && elementId == other.elementId && bucket == other.bucket;
+            return serial == other.serial && elementId == other.elementId && bucket == other.bucket &&
+                   !motion && !other.motion;
         }
     };
     struct Done {

@@ -15,7 +15,8 @@ constexpr int kCoarsePhaseSteps = 2; // half a pixel: at most a quarter of a pix
 } // namespace
 
 Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Matrix& m,
-                       const std::function<const Raster*()>& bucketRaster) {
+                       const std::function<const Raster*()>& bucketRaster,
+                       const std::function<void(const ArtKey& step, const Matrix& snapped)>& askThread) {
     auto source = [&]() -> const Raster* {
         // Growing or shrinking, a drawing crosses buckets: a raster a little finer, already made,
         // serves without a new rasterisation.
@@ -49,7 +50,11 @@ Blit MotionBakes::blit(const ArtKey& drawing, const Rectangle& bounds, const Mat
             if (sightings_.size() > kMostSightings) sightings_ = {key};
             return {};
         }
-        if (!motion_.affords(store_.frame(), device.width * device.height)) return {};
+        if (device.width * device.height > MotionRasters::kMostPixels) {
+            askThread(key, place->snapped);
+            return {};
+        }
+        if (!motion_.budgetLeft(store_.frame())) return {};
         const Raster* from = source();
         // A coarser bucket standing in (this frame's rasterising time is spent) would be kept blurred.
         if (!from || from->scale < ArtCache::bucketScale(deviceScaleOf(m)) * (1 - 1e-9)) return {};

@@ -16,9 +16,11 @@ namespace rt::detail {
 class MotionBakes {
 public:
     explicit MotionBakes(RasterStore& store) : store_(store) {}
-    // `bucketRaster` gives the raster of the drawing's scale bucket at `m` (or a stand-in).
+    // `bucketRaster` gives the raster of the drawing's scale bucket at `m` (or a stand-in);
+    // `askThread` has a step too large for a frame made on the prefetch thread.
     Blit blit(const ArtKey& drawing, const Rectangle& bounds, const Matrix& m,
-              const std::function<const Raster*()>& bucketRaster);
+              const std::function<const Raster*()>& bucketRaster,
+              const std::function<void(const ArtKey& step, const Matrix& snapped)>& askThread);
     void clear() { sightings_.clear(); }
 
 private:
