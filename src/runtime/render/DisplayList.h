@@ -105,7 +105,8 @@ public:
     // the old and new bounds of every item added, removed, changed, moved in the painting order
     // or not vouched for, and of every item of `before` that was a stand-in, unless the same
     // raster would stand in for it again (then it is carried: its pixels stay).
-    // Marks the items drawn the same as in `before` steady.
+    // Marks the items drawn the same as in `before` steady (a steady drawing keeps its bake in the
+    // art cache, its pixels being still shown).
     DamageRegion damageSince(const DisplayList& before, const PixelRect& target);
     // The part of `r` where the first item painted in it is known opaque (nothing under it
     // shows there), often empty.
